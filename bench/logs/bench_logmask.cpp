@@ -31,13 +31,20 @@
 // (one command line)
 #include "median.h"
 
-// The masking lived in storages/ before it moved beside the log.
+// The masking lived in storages/ before it moved beside the log, and held no
+// values before the registry came (there "sizes" masks by the keys alone).
 #if __has_include("utils/secretmask.h")
 #include "utils/secretmask.h"
 #include "utils/secretvalues.h"
-#else
+#elif __has_include("storages/secretvalues.h")
 #include "storages/secretmask.h"
 #include "storages/secretvalues.h"
+#else
+#include "storages/secretmask.h"
+struct SecretValues {
+    static void add(const QString&) {}
+    static void addCookie(const QString&) {}
+};
 #endif
 #include "utils/loghandler.h"
 

@@ -2,8 +2,10 @@
 // arriving in 16 KiB pieces (libcurl's largest write callback) out of a 1 MiB
 // receive buffer, written to a file in the given folder piece by piece, or
 // gathered into blocks of each size first. Prints the CPU seconds of each,
-// per round, the sizes in turn, then the medians. The download's block size
-// comes from these figures.
+// per round, the sizes in turn (the order rotated each round, and the disk
+// given the bytes before each, so that no size always follows the same one or
+// finds the dirty pages of the one before), then the medians. No network, no
+// server: the download's own benchmark has the last word (bench/README.md).
 //
 //   bench_write_blocks FOLDER [rounds, default 5] [block sizes in KiB, default 0 64 128 256 1024]
 // (0: each piece written as it comes)
@@ -104,7 +106,9 @@ int main(int argc, char** argv)
     std::map<size_t, std::vector<double>> spent;
     for (int r = 1; r <= rounds; ++r) {
         std::printf("round %d:", r);
-        for (size_t b : blocks) {
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            const size_t b = blocks[(i + size_t(r - 1)) % blocks.size()];
+            ::sync();
             const double s = writeGiB(path, b);
             if (s < 0) {
                 std::fprintf(stderr, "cannot write %s\n", path.c_str());

@@ -784,6 +784,10 @@
         <translation>Quorvella keeps its settings, lists and logs in %1, but that folder could not be made or opened. Quorvella did not read or write anything there.</translation>
     </message>
     <message>
+        <source>Quorvella keeps its settings, lists and logs in %1, a link to a folder at or below %2, which other users may change. Quorvella did not read or write anything there.</source>
+        <translation>Quorvella keeps its settings, lists and logs in %1, a link to a folder at or below %2, which other users may change. Quorvella did not read or write anything there.</translation>
+    </message>
+    <message>
         <source>Make the folder yours, or remove it so that Quorvella makes a new one, then start Quorvella again.</source>
         <translation>Make the folder yours, or remove it so that Quorvella makes a new one, then start Quorvella again.</translation>
     </message>
@@ -794,6 +798,10 @@
     <message>
         <source>Check that you may write to the folder above it and that the disk has room, then start Quorvella again.</source>
         <translation>Check that you may write to the folder above it and that the disk has room, then start Quorvella again.</translation>
+    </message>
+    <message>
+        <source>Make that folder and the folders above it writable by you alone, or link to a folder of yours that only you may change, then start Quorvella again.</source>
+        <translation>Make that folder and the folders above it writable by you alone, or link to a folder of yours that only you may change, then start Quorvella again.</translation>
     </message>
     <message>
         <source>Quit</source>
@@ -1163,6 +1171,10 @@
         <translation>The temporary folder &quot;%1&quot; is not the client&apos;s own (another user&apos;s, or a file), so nothing is downloaded there. Remove it, then start the download again.</translation>
     </message>
     <message>
+        <source>The download&apos;s temporary file is no longer in &quot;%1&quot;: the folder was removed or emptied while the file was downloaded. Start the download again.</source>
+        <translation>The download&apos;s temporary file is no longer in &quot;%1&quot;: the folder was removed or emptied while the file was downloaded. Start the download again.</translation>
+    </message>
+    <message>
         <source>The device sent %1 of a file of %2: the download is incomplete. Start it again.</source>
         <translation>The device sent %1 of a file of %2: the download is incomplete. Start it again.</translation>
     </message>
@@ -1435,6 +1447,10 @@ Code:
     <message>
         <source>add extlink url ok</source>
         <translation>Share link added</translation>
+    </message>
+    <message>
+        <source>This share link is open now, but it could not be saved and will be gone the next time Quorvella starts. Add it again then.</source>
+        <translation>This share link is open now, but it could not be saved and will be gone the next time Quorvella starts. Add it again then.</translation>
     </message>
     <message>
         <source>quorvella extlink -</source>
@@ -2630,6 +2646,10 @@ Code:
     <message>
         <source>Copying file</source>
         <translation>Copying files</translation>
+    </message>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>Done.</translation>
     </message>
 </context>
 <context>

@@ -777,6 +777,10 @@
         <translation>Quorvella 在 %1 中保存设置、列表和日志，但无法创建或打开该文件夹。Quorvella 没有在其中读取或写入任何内容。</translation>
     </message>
     <message>
+        <source>Quorvella keeps its settings, lists and logs in %1, a link to a folder at or below %2, which other users may change. Quorvella did not read or write anything there.</source>
+        <translation>Quorvella 在 %1 中保存设置、列表和日志，它是一个链接，指向 %2 或其下的文件夹，而其他用户可以更改 %2。Quorvella 没有在其中读取或写入任何内容。</translation>
+    </message>
+    <message>
         <source>Make the folder yours, or remove it so that Quorvella makes a new one, then start Quorvella again.</source>
         <translation>请将该文件夹改为归您所有，或将其删除以便 Quorvella 重新创建，然后再次启动 Quorvella。</translation>
     </message>
@@ -787,6 +791,10 @@
     <message>
         <source>Check that you may write to the folder above it and that the disk has room, then start Quorvella again.</source>
         <translation>请确认您可以写入其上级文件夹，并且磁盘仍有空间，然后再次启动 Quorvella。</translation>
+    </message>
+    <message>
+        <source>Make that folder and the folders above it writable by you alone, or link to a folder of yours that only you may change, then start Quorvella again.</source>
+        <translation>请将该文件夹及其上层文件夹设为只有您可以写入，或链接到只有您可以更改的您自己的文件夹，然后再次启动 Quorvella。</translation>
     </message>
     <message>
         <source>Quit</source>
@@ -1156,6 +1164,10 @@
         <translation>临时文件夹“%1”不属于本客户端（属于其他用户，或是一个文件），因此不会下载到那里。请将它移走，然后重新开始下载。</translation>
     </message>
     <message>
+        <source>The download&apos;s temporary file is no longer in &quot;%1&quot;: the folder was removed or emptied while the file was downloaded. Start the download again.</source>
+        <translation>下载的临时文件已不在“%1”中：下载期间该文件夹被删除或清空。请重新开始下载。</translation>
+    </message>
+    <message>
         <source>The device sent %1 of a file of %2: the download is incomplete. Start it again.</source>
         <translation>设备只发送了 %2 文件中的 %1：下载不完整。请重新开始下载。</translation>
     </message>
@@ -1428,6 +1440,10 @@ Code:
     <message>
         <source>add extlink url ok</source>
         <translation>外链添加成功</translation>
+    </message>
+    <message>
+        <source>This share link is open now, but it could not be saved and will be gone the next time Quorvella starts. Add it again then.</source>
+        <translation>此外链现已打开，但未能保存，下次启动 Quorvella 后将不在列表中。届时请重新添加。</translation>
     </message>
     <message>
         <source>quorvella extlink -</source>
@@ -2612,6 +2628,10 @@ Code:
     <message>
         <source>Copying file</source>
         <translation>正在复制文件</translation>
+    </message>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>操作成功。</translation>
     </message>
 </context>
 <context>

@@ -18,6 +18,7 @@
 #include <client/linux/handler/exception_handler.h>
 #include <common/linux/linux_libc_support.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -58,6 +59,26 @@ bool DumpCallback(const char* dumpDir, const char* minidumpId, void* /*context*/
     const ssize_t ignored = ::write(STDERR_FILENO, line, my_strlen(line));
     (void)ignored;
     return succeeded;
+}
+
+// The held dump folder and the name the library writes into it by, for the
+// look just before a dump is written: set before the handler is installed.
+struct DumpFolder {
+    int held = -1;
+    char name[4096] = {};
+};
+DumpFolder g_dumpFolder;
+
+// Runs inside the crashed process's signal handler, before the dump is
+// written: only where the library's name still leads to the held folder (a
+// name found by the folder's path, where the system names no descriptors,
+// may have been taken since).
+bool dumpFolderStillHeld(void*)
+{
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(g_dumpFolder.held, &held) == 0 && ::stat(g_dumpFolder.name, &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 // The library hands the descriptor of the file it wrote: its file name, and
@@ -128,12 +149,21 @@ void QBreakpadHandler::setDumpPath(const QString& path)
     // One handler at a time: a new folder replaces the handler of the old one.
     d->handler.reset();
     d->dumpPathNative = QFile::encodeName(absolute);
-    // The library opens its dump by name: the name of the held descriptor,
-    // the plain path only where the system has no such names.
-    const QString held = OwnFolders::byDescriptor(absolute);
-    google_breakpad::MinidumpDescriptor descriptor(QFile::encodeName(held.isEmpty() ? absolute : held).toStdString());
+    // The library opens its dump by name: the held folder's, as the one door
+    // to the client's folders gives it.
+    const QString held = OwnFolders::openName(absolute);
+    if (held.isEmpty()) {
+        qCWarning(lcCrashDump, "QBreakpadHandler::setDumpPath - the dump folder cannot be named: %s",
+                  qUtf8Printable(absolute));
+        return;
+    }
+    const QByteArray name = QFile::encodeName(held);
+    g_dumpFolder.held = OwnFolders::find(absolute);
+    my_strlcpy(g_dumpFolder.name, name.constData(), sizeof g_dumpFolder.name);
+    google_breakpad::MinidumpDescriptor descriptor(name.toStdString());
     d->handler = std::make_unique<google_breakpad::ExceptionHandler>(
-        descriptor, nullptr, descriptorCallback, const_cast<char*>(d->dumpPathNative.constData()), true, -1);
+        descriptor, dumpFolderStillHeld, descriptorCallback, const_cast<char*>(d->dumpPathNative.constData()), true,
+        -1);
 #else
     qCWarning(lcCrashDump, "QBreakpadHandler::setDumpPath - this build has no crash library; no crash handler for %s",
              qUtf8Printable(absolute));

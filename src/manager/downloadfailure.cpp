@@ -2,12 +2,16 @@
 
 #include "downloadfile.h"
 #include "failurereason.h"
+#include "utils/privatefile.h"
 #include "utils/utils.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 
 #include <cerrno>
 #include <cstring>
+
+#include <sys/stat.h>
 
 QString DownloadFailure::ofCode(int code)
 {
@@ -87,14 +91,26 @@ QString DownloadFailure::noTempFolder(const QString& folder)
                 {QDir::toNativeSeparators(folder)});
 }
 
-QString DownloadFailure::notPlaced(const QString& fileName, qint64 size, const QString& folder, const QString& part,
+QString DownloadFailure::notPlaced(const QString& fileName, qint64 size, const QString& folder, const QString& temp,
                                    int error)
 {
     if (isDiskFull(error))
         return diskFull(fileName, size);
     if (error == DownloadFile::kPartInTheWay)
-        return inTheWay(part);
+        return inTheWay(DownloadFile::partPath(temp, folder));
+    // Looked at where the client holds it: the folder that is missing is the
+    // temporary one, not the one the file was to go to.
+    struct stat st {};
+    if (!PrivateFile::entryOf(temp, st) && errno == ENOENT)
+        return tempGone(QFileInfo(temp).path());
     return notSaved(folder, error);
+}
+
+QString DownloadFailure::tempGone(const QString& folder)
+{
+    return kept(QT_TR_NOOP("The download's temporary file is no longer in \"%1\": the folder was removed or emptied "
+                           "while the file was downloaded. Start the download again."),
+                {QDir::toNativeSeparators(folder)});
 }
 
 QString DownloadFailure::notListed(const QString& reason)

@@ -38,11 +38,15 @@ public:
     static QString inTheWay(const QString& path);
     // The client's temporary folder at folder is not its own (another user's, a file).
     static QString noTempFolder(const QString& folder);
-    // A whole file of size bytes could not be put in folder: the disk is full,
-    // something is in the way of its copy's hidden name (part), or else the
-    // errno error says why.
-    static QString notPlaced(const QString& fileName, qint64 size, const QString& folder, const QString& part,
+    // A whole file of size bytes, downloaded into temp, could not be put in
+    // folder: the disk is full, something is in the way of its copy's hidden
+    // name, the temporary file went with its folder (removed or emptied
+    // meanwhile), or else the errno error says why.
+    static QString notPlaced(const QString& fileName, qint64 size, const QString& folder, const QString& temp,
                              int error);
+    // The temporary file of a download is no longer in folder, the client's
+    // temporary folder: it was removed or emptied while the file was in it.
+    static QString tempGone(const QString& folder);
     // A folder's entries could not be listed (reason: what the listing said,
     // may be empty).
     static QString notListed(const QString& reason);

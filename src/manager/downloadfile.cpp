@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include <dirent.h>
@@ -368,14 +369,11 @@ sdk::cores::model::down_file_info record(const DownFileInfo& row, const QString&
         info.path = QUrl::toPercentEncoding(row.usbFilePath).toStdString();
         info.url = Utils::fromUnicode(row.filePath);
     }
-    // Opened by the library through the temporary folder's held descriptor.
+    // Opened by the library where the one door says: through the temporary
+    // folder's held descriptor (a refusal gives it nothing to open).
     const OwnFolders::Place file = OwnFolders::place(localPath);
-    if (file.held()) {
-        info.save_folder = file.dir;
-        info.save_path = file.name.toStdString();
-    } else {
-        info.save_path = Utils::fromUnicode(localPath);
-    }
+    info.save_folder = file.dir;
+    info.save_path = file.name.toStdString();
     info.offset = offset;
     info.share_kind = 0;
     return info;
@@ -639,27 +637,39 @@ QByteArray placedMark(const DownFileInfo& row, const struct stat& st, qint64 cha
 }
 #endif
 
-// False where the file system keeps no such attribute: a note is written instead.
-bool markPlaced(const DownFileInfo& row, const QString& temp)
+#ifdef Q_OS_LINUX
+// Whether the file's change time is a moment ago: by at most half of
+// kPlacingMs, so that the placing itself (a second name and the mark, just
+// after) still falls inside kPlacingMs of it.
+bool changedJustNow(const struct stat& st)
+{
+    struct timespec now {};
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return false;
+    const qint64 age = nanoseconds(now) - nanoseconds(st.st_ctim);
+    return age >= 0 && age <= kPlacingMs / 2 * 1000000;
+}
+#endif
+
+// False where the file system keeps no such attribute: a note is written
+// instead. fd: the placed file, open; st: its fstat.
+bool markPlaced(const DownFileInfo& row, int fd, struct stat st)
 {
 #ifndef Q_OS_LINUX
-    Q_UNUSED(row) Q_UNUSED(temp)
+    Q_UNUSED(row) Q_UNUSED(fd) Q_UNUSED(st)
     return false;
 #else
-    if (g_noAttributes)
+    if (g_noAttributes || fd < 0)
         return false;
-    struct stat st {};
-    const int fd = openForAttributes(temp, st);
-    if (fd < 0)
-        return false;
-    // The change time noted is the marking's own, not the last write's (long
-    // before, when the file was checked whole since): an empty mark first.
-    bool marked = ::fsetxattr(fd, kPlacedAttribute, "", 0, 0) == 0;
-    const QByteArray mark = marked && ::fstat(fd, &st) == 0 ? placedMark(row, st, nanoseconds(st.st_ctim)) : QByteArray();
+    // The change time noted is the placing's, not a last write long before
+    // (a file checked whole since, or kept whole by an earlier run): such a
+    // file gets an empty mark first, which makes its change time now. A file
+    // written a moment ago, as a small one is, needs none.
+    bool marked = changedJustNow(st) || (::fsetxattr(fd, kPlacedAttribute, "", 0, 0) == 0 && ::fstat(fd, &st) == 0);
+    const QByteArray mark = marked ? placedMark(row, st, nanoseconds(st.st_ctim)) : QByteArray();
     marked = !mark.isEmpty() && ::fsetxattr(fd, kPlacedAttribute, mark.constData(), size_t(mark.size()), 0) == 0;
     if (!marked)
         ::fremovexattr(fd, kPlacedAttribute);
-    ::close(fd);
     return marked;
 #endif
 }
@@ -686,15 +696,10 @@ bool markedAsPlaced(const DownFileInfo& row, const QString& path)
 
 // Makes the file's change time now and changes nothing else: the time a note
 // gives is then the placing's, not the last write's (long before when the
-// file was checked whole since).
-void touchChange(const QString& path)
+// file was checked whole since). fd: the file, open.
+void touchChange(int fd, const struct stat& st)
 {
-    struct stat st {};
-    const int fd = openForAttributes(path, st);
-    if (fd < 0)
-        return;
     ::fchmod(fd, st.st_mode & 07777);
-    ::close(fd);
 }
 
 // The entry of folder that is a second name of the file held (same disk, same
@@ -721,22 +726,28 @@ bool secondNameIn(const QString& folder, const struct stat& held, QString& out)
     return found;
 }
 
-bool unmark(const QString& temp)
+// Whether the file open at fd had the mark, which it now has not.
+bool unmark(int fd)
 {
 #ifndef Q_OS_LINUX
-    Q_UNUSED(temp)
+    Q_UNUSED(fd)
     return false;
 #else
+    return !g_noAttributes && ::fremovexattr(fd, kPlacedAttribute) == 0;
+#endif
+}
+
+bool unmark(const QString& temp)
+{
     if (g_noAttributes)
         return false;
     struct stat st {};
     const int fd = openForAttributes(temp, st);
     if (fd < 0)
         return false;
-    const bool unmarked = ::fremovexattr(fd, kPlacedAttribute) == 0;
+    const bool unmarked = unmark(fd);
     ::close(fd);
     return unmarked;
-#endif
 }
 
 } // namespace
@@ -769,13 +780,52 @@ bool placedBefore(const DownFileInfo& row, const QString& temp, const struct sta
     return true;
 }
 
-void dropPlacedTemp(const QString& temp)
+MarkedFile::MarkedFile(MarkedFile&& other) noexcept : m_fd(other.m_fd)
+{
+    other.m_fd = -1;
+}
+
+MarkedFile& MarkedFile::operator=(MarkedFile&& other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = other.m_fd;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+MarkedFile::~MarkedFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void MarkedFiles::hold(const QString& temp, MarkedFile file)
+{
+    if (file.isOpen() && m_files.size() < kMaxHeld)
+        m_files[temp] = std::move(file);
+}
+
+MarkedFile MarkedFiles::take(const QString& temp)
+{
+    const auto it = m_files.find(temp);
+    if (it == m_files.end())
+        return MarkedFile();
+    MarkedFile file = std::move(it->second);
+    m_files.erase(it);
+    return file;
+}
+
+void dropPlacedTemp(const QString& temp, MarkedFile marked)
 {
     // The mark goes with it: the user's file keeps nothing of the queue's.
     // Unmarked, the file was placed under a note, which goes too.
-    const bool marked = unmark(temp);
+    const bool unmarked = marked.isOpen() ? unmark(marked.get()) : unmark(temp);
+    marked = MarkedFile();
     removeOwn(temp);
-    if (!marked)
+    if (!unmarked)
         removeOwn(placedPath(temp));
 }
 
@@ -848,15 +898,19 @@ void setCopySeam(const CopySeam& seam)
 }
 
 bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString& folder, QString& out, int* error,
-                    bool remember)
+                    bool remember, MarkedFile* markedOut)
 {
     // On another disk the file is copied beside its final name first: a
     // disk that fills up leaves no partial file under a name of the user's.
     const QString part = partPath(temp, folder);
     QString source = temp;
+    // Remembered, the file is opened once: the look at what it is, its mark,
+    // and the mark's end when the row is let go go through that descriptor.
+    struct stat st {};
+    MarkedFile file(remember && !g_alwaysCopy ? openForAttributes(temp, st) : -1);
     // Only the file the library wrote gets a name, never a link or anything
     // else put in its place since.
-    int failure = PrivateFile::isRegular(temp) ? 0 : EINVAL;
+    int failure = file.isOpen() || PrivateFile::isRegular(temp) ? 0 : EINVAL;
     if (g_alwaysCopy && failure == 0) {
         failure = copyToPart(temp, part);
         source = part;
@@ -866,9 +920,9 @@ bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString&
     // temporary name, kept until the row is let go, tells a restart where it
     // went.
     bool linking = remember && source == temp && failure == 0;
-    const bool marked = linking && markPlaced(row, temp);
-    if (linking && !marked)
-        touchChange(temp);
+    const bool marked = linking && markPlaced(row, file.get(), st);
+    if (linking && !marked && file.isOpen())
+        touchChange(file.get(), st);
     for (int n = 0; n < kMaxNumbered && failure == 0; ++n) {
         const QString path = folder + QLatin1Char('/') + LocalName::numbered(row.localName(), n);
         if (linking) {
@@ -880,6 +934,8 @@ bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString&
             const OwnFolders::Place from = OwnFolders::place(temp);
             if (::linkat(from.dir, from.name.constData(), AT_FDCWD, QFile::encodeName(path).constData(), 0) == 0) {
                 out = path;
+                if (marked && markedOut)
+                    *markedOut = std::move(file);
                 return true;
             }
             const int refused = errno;
@@ -894,7 +950,7 @@ bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString&
             // names: a copy beside it, placed by a rename under a note (and
             // the temporary file unmarked, so that its end finds the note).
             if (marked)
-                unmark(temp);
+                unmark(file.get());
             linking = false;
             failure = copyToPart(temp, part);
             source = part;
@@ -937,7 +993,7 @@ bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString&
     if (remember)
         removeOwn(placedPath(temp));
     if (marked)
-        unmark(temp);
+        unmark(file.get());
     if (error)
         *error = failure ? failure : EEXIST;
     return false;

@@ -9,6 +9,7 @@
 #include <QtCore/QStringList>
 
 #include <cerrno>
+#include <map>
 
 #include <sys/stat.h>
 
@@ -108,8 +109,27 @@ qint64 sizeOf(const QString& validator);
 // (a hard link) or, where the folder cannot have one (another disk), beside a
 // note of where the copy went, written before it got its name: placedBefore
 // finds the file either way.
+// The descriptor a placed file was marked through, kept until its row is let
+// go: the mark comes off through it then, with no second open by name.
+class MarkedFile {
+public:
+    MarkedFile() = default;
+    explicit MarkedFile(int fd) : m_fd(fd) {}
+    MarkedFile(MarkedFile&& other) noexcept;
+    MarkedFile& operator=(MarkedFile&& other) noexcept;
+    MarkedFile(const MarkedFile&) = delete;
+    MarkedFile& operator=(const MarkedFile&) = delete;
+    ~MarkedFile();
+    int get() const { return m_fd; }
+    bool isOpen() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+// With remember, marked (where given) receives the descriptor of a file placed
+// under its mark, for dropPlacedTemp.
 bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString& folder, QString& out,
-                    int* error = nullptr, bool remember = false);
+                    int* error = nullptr, bool remember = false, MarkedFile* marked = nullptr);
 // Where an earlier run put this very row's file (the file temp is a second
 // name of, or the one a note names: same row, same name, and the file there
 // still the one it put, by size and time) when it stopped before the row was
@@ -132,8 +152,21 @@ constexpr int kPartInTheWay = EISDIR;
 // the placing's own (giving it its name changes it once more); any later
 // change is someone else's, and the file no longer passes for the one placed.
 constexpr qint64 kPlacingMs = 2000;
-// The temporary name of a placed file whose row was let go.
-void dropPlacedTemp(const QString& temp);
+// The temporary name of a placed file whose row was let go; its mark comes off
+// through marked where that holds the file, else by temp's name.
+void dropPlacedTemp(const QString& temp, MarkedFile marked = MarkedFile());
+// The marked descriptors of placed files whose rows are not let go yet, by
+// temporary name; past kMaxHeld a file is let go by its name instead.
+class MarkedFiles {
+public:
+    static constexpr size_t kMaxHeld = 256;
+    void hold(const QString& temp, MarkedFile file);
+    MarkedFile take(const QString& temp);
+    void clear() { m_files.clear(); }
+
+private:
+    std::map<QString, MarkedFile> m_files;
+};
 // What a kill while a side file was written left beside temp: looked for by
 // the attempt that finds something there (removeTemp and the start's sweep
 // remove it too), not at every placed file's end.

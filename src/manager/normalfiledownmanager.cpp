@@ -178,10 +178,11 @@ bool NormalFileDownManager::fetch(const QString& url)
     info.type = 3;
     info.url = url.toUtf8().toStdString();
     info.path = std::string();
-    // Written by the library through the folder's held descriptor.
+    // Written by the library where the one door says: through the folder's
+    // held descriptor (a refusal gives it nothing to open).
     const OwnFolders::Place file = OwnFolders::place(savePath);
-    info.save_folder = file.held() ? file.dir : -1;
-    info.save_path = file.held() ? file.name.toStdString() : savePath.toUtf8().toStdString();
+    info.save_folder = file.dir;
+    info.save_path = file.name.toStdString();
     info.offset = 0;
     Utils::removeOwnFile(savePath, &isPictureName);
     ++m_fetchId;

@@ -566,6 +566,8 @@ void QVDownloadManager::onDownHeld(DownFileInfo fInfo)
 
 void QVDownloadManager::onDownFinish(DownFileInfo fInfo)
 {
+    if (auto* task = qobject_cast<QVDownTask*>(sender()))
+        m_marked.hold(fInfo.tempSavePathIn(tempFolder()), task->takeMarked());
     qTaskFinish(sender(), fInfo);
 }
 
@@ -588,6 +590,9 @@ void QVDownloadManager::storeFault(const QString& message)
 
 void QVDownloadManager::drained(bool finishedSomething)
 {
+    // The ends settled before: what is still held belongs to a lost step,
+    // whose files a later end or start lets go by name.
+    m_marked.clear();
     if (!finishedSomething)
         return;
     clearOwnTemp();
@@ -612,6 +617,7 @@ void QVDownloadManager::rowDeleted(const DownFileInfo& row)
     }
     QString temp;
     scoped.getTempSavePath(temp);
+    m_marked.take(temp);
     if (!Utils::isFileInUse(temp))
         DownloadFile::removeTemp(temp, scoped.isSubItem ? QString() : scoped.savePath);
 }
@@ -623,8 +629,9 @@ void QVDownloadManager::finishCommitted(const DownFileInfo& row)
     if (row.isFolder || row.fileSize <= 0)
         return;
     const QString temp = row.tempSavePathIn(tempFolder());
+    DownloadFile::MarkedFile marked = m_marked.take(temp);
     if (!Utils::isFileInUse(temp))
-        DownloadFile::dropPlacedTemp(temp);
+        DownloadFile::dropPlacedTemp(temp, std::move(marked));
 }
 
 // A folder whose files left all failed: the local folder made for it, and

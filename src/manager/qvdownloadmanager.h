@@ -3,6 +3,7 @@
 #include "types/usbinfo.h"
 #include "types/zrfileinfo.h"
 #include "models/transfer/downfileinfo.h"
+#include "manager/downloadfile.h"
 #include "manager/networkshare.h"
 #include "storages/zandoril.h"
 #include "transferqueue.h"
@@ -193,6 +194,8 @@ private:
     // need not read it again.
     DownFileInfo m_named;
     bool m_sweepPending = false;
+    // Placed files whose rows are not let go yet, by the descriptor they were marked through.
+    DownloadFile::MarkedFiles m_marked;
     QTimer* m_settleTimer = nullptr;   // ends a held step; made on the manager's thread
     int m_writerWake = 0;              // ends it when a writer waits (DBHelp::wakeWhenWriterWaits)
     std::atomic<int> m_mode{0};

@@ -406,10 +406,9 @@ void QVDownTask::placeFile()
     const qint64 size = m_heldSize;
     QString path;
     int error = 0;
-    if (!DownloadFile::moveToFreeName(row, m_tempPath, folder, path, &error, true)) {
+    if (!DownloadFile::moveToFreeName(row, m_tempPath, folder, path, &error, true, &m_marked)) {
         keepWholeFile();
-        fail(localFailure(error), DownloadFailure::notPlaced(row.fileName, size, folder,
-                                                             DownloadFile::partPath(m_tempPath, folder), error));
+        fail(localFailure(error), DownloadFailure::notPlaced(row.fileName, size, folder, m_tempPath, error));
         return;
     }
     // The file itself moved; only the side files kept beside it are left (a

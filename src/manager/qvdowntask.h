@@ -1,5 +1,6 @@
 #pragma once
 
+#include "downloadfile.h"
 #include "models/transfer/downfileinfo.h"
 #include "qvtransfertask.h"
 
@@ -38,6 +39,8 @@ public:
     void stopTask(bool isDelete) override;
     void startTry();
     DownFileInfo downInfo() const;
+    // The descriptor the placed file was marked through, for its row's end.
+    DownloadFile::MarkedFile takeMarked() { return std::move(m_marked); }
 
 signals:
     void sStartTask(DownFileInfo downFileInfo);
@@ -94,4 +97,5 @@ private:
     bool m_checking = false;  // the finished file's MD5 is being read
     std::atomic<bool> m_digestKept{false};   // the library named a digest of the bytes written (its thread)
     QString m_expectedMd5;
+    DownloadFile::MarkedFile m_marked;
 };

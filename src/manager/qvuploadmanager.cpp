@@ -16,6 +16,8 @@
 #include "protocols/createpubdirsreq.h"
 #include "protocols/createpubdirsresp.h"
 #include "queuestore.h"
+#include "qvuploadcommand.h"
+#include "qvuploadfolderfinder.h"
 #include "qvuploadtask.h"
 #include "storages/dbhelp.h"
 #include "storages/zandorilupload.h"
@@ -432,6 +434,16 @@ bool QVUploadManager::prepareLaunch(UploadFileInfo& row, QString& message)
     return true;
 }
 
+// Stored as running in the commit before it starts, as a file row is: the
+// device may make its task before the task's id is written, and a restart
+// asks the device about a row stored so before it sends it again.
+void QVUploadManager::prepareSubRow(UploadFileInfo& sub)
+{
+    sub.isDirCreated = false;
+    sub.fileState = TransferState::Running;
+    stepWrite(sub, false);
+}
+
 UploadFileInfo QVUploadManager::taskRow(QVTransferTask* task) const
 {
     return static_cast<QVUploadTask*>(task)->upInfo();
@@ -639,25 +651,6 @@ void QVUploadManager::countChanged()
 
 // ---- Remote folders ------------------------------------------------------------------
 
-template <typename Req, typename Resp>
-bool QVUploadManager::sendCommand(Req& req, const char* command, Resp& resp, bool& answered)
-{
-    answered = false;
-    if (!m_zr)
-        return false;
-    bool ok = false;
-    m_zr->device_online(NetworkShare(0), [&](sdk::plugins::zandoril_network_sdk* sdk, bool) {
-        QString error;
-        ok = DeviceCommand::send(sdk, req, command, resp, error);
-        answered = ok || resp.code != -1;
-        if (!ok)
-            qCDebug(lcTransfer) << "QVUploadManager::sendCommand -" << command << "code" << resp.code
-                                  << FailureReason::shown(error);
-        return ok;
-    });
-    return ok;
-}
-
 bool QVUploadManager::createParentFolder(UploadFileInfo& folder, qint64& dirId, QString& path, int& code)
 {
     Q_UNUSED(path)
@@ -668,44 +661,84 @@ bool QVUploadManager::createParentFolder(UploadFileInfo& folder, qint64& dirId, 
 
 bool QVUploadManager::createParentFolder(UploadFileInfo& folder, qint64& dirId, int& code)
 {
-    QString name = folder.fileName;
+    using Found = QVUploadFolderFinder::Found;
+    QVUploadFolderFinder finder(m_zr);
+    // A name asked for in an earlier run whose answer never came (lost, or
+    // the client was killed): the folder it made is taken, not made again.
+    if (!folder.remoteName.isEmpty()) {
+        const Found found = finder.find(folder, folder.remoteName, dirId);
+        if (found != Found::No)
+            return found == Found::Yes;
+    }
+    QString name = folder.remoteName.isEmpty() ? folder.fileName : folder.remoteName;
     for (int attempt = 0; attempt < kMaxNameProposals; ++attempt) {
+        if (!keepAskedName(folder, name))
+            return false;
         bool answered = false;
         QString proposed;
-        bool ok = false;
-        qint64 newId = 0;
-        if (folder.uploadType == kUploadToGroup) {
-            CreatePubDirReq req;
-            req.groupId = folder.groupId;
-            req.parentId = folder.dirId;
-            req.dirName = Utils::fromUnicode(name);
-            req.diskSerial = Utils::fromUnicode(folder.diskSerial);
-            req.backNewName = true;
-            CreatePubDirResp resp;
-            ok = sendCommand(req, "createPubDir", resp, answered);
-            code = answered ? resp.code : code;
-            proposed = resp.backNewName;
-            newId = resp.dirId;
-        } else {
-            CreateDirReq req(Utils::fromUnicode(folder.diskSerial), folder.dirId, Utils::fromUnicode(name),
-                             folder.isSafeBox);
-            req.backNewName = true;
-            CreateDirResp resp;
-            ok = sendCommand(req, "createDir", resp, answered);
-            code = answered ? resp.code : code;
-            proposed = resp.backNewName;
-            newId = resp.dirId;
-        }
-        if (ok) {
-            dirId = newId;
+        if (askFolder(folder, name, dirId, code, proposed, answered))
             return true;
+        if (!answered) {
+            // The device may have made it: looked for before it is asked again.
+            const Found found = finder.await(folder, name, dirId, [this] { return isRunFlag(); });
+            if (found != Found::No)
+                return found == Found::Yes;
+            continue;
         }
-        if (!answered || proposed.isEmpty() || proposed == name)
+        if (proposed.isEmpty() || proposed == name)
             return false;
         qCDebug(lcTransfer) << "QVUploadManager::createParentFolder - name taken, the device proposes another";
         name = proposed;
     }
     return false;
+}
+
+// Written before the folder is asked for: a restart, or the look after a lost
+// answer, finds the folder by this name instead of making another.
+bool QVUploadManager::keepAskedName(UploadFileInfo& folder, const QString& name)
+{
+    if (folder.remoteName == name)
+        return true;
+    if (!m_db->updateUploadRemoteName(folder.fId, name, false)) {
+        qCWarning(lcTransfer) << "QVUploadManager::keepAskedName - not written, the folder is not asked for";
+        return false;
+    }
+    folder.remoteName = name;
+    return true;
+}
+
+namespace {
+
+// One "createDir" or "createPubDir" of a top folder: its answer gives the new
+// folder's id, or a name the device proposes for a taken one.
+template <typename Resp, typename Req>
+bool askOne(Zandoril* zr, Req& req, const char* command, qint64& dirId, int& code, QString& proposed, bool& answered)
+{
+    req.backNewName = true;
+    Resp resp;
+    const bool ok = QVUploadCommand::send(zr, req, command, resp, answered);
+    code = answered ? resp.code : code;
+    proposed = resp.backNewName;
+    if (ok)
+        dirId = resp.dirId;
+    return ok;
+}
+
+} // namespace
+
+bool QVUploadManager::askFolder(const UploadFileInfo& folder, const QString& name, qint64& dirId, int& code,
+                                QString& proposed, bool& answered)
+{
+    if (folder.uploadType == kUploadToGroup) {
+        CreatePubDirReq req;
+        req.groupId = folder.groupId;
+        req.parentId = folder.dirId;
+        req.dirName = Utils::fromUnicode(name);
+        req.diskSerial = Utils::fromUnicode(folder.diskSerial);
+        return askOne<CreatePubDirResp>(m_zr, req, "createPubDir", dirId, code, proposed, answered);
+    }
+    CreateDirReq req(Utils::fromUnicode(folder.diskSerial), folder.dirId, Utils::fromUnicode(name), folder.isSafeBox);
+    return askOne<CreateDirResp>(m_zr, req, "createDir", dirId, code, proposed, answered);
 }
 
 bool QVUploadManager::folderChain(const UploadFileInfo& row, bool outside, QStringList& names)
@@ -754,13 +787,13 @@ bool QVUploadManager::createUpFolder(UploadFileInfo& row, QStringList& names, qi
         req.diskSerial = row.diskSerial;
         req.folderNames = names;
         CreatePubDirsResp resp;
-        ok = sendCommand(req, "createPubDirs", resp, answered);
+        ok = QVUploadCommand::send(m_zr, req, "createPubDirs", resp, answered);
         code = answered ? resp.code : code;
         newId = resp.dirId;
     } else {
         CreateDirsReq req(Utils::fromUnicode(row.diskSerial), dirId, row.isSafeBox, names);
         CreateDirsResp resp;
-        ok = sendCommand(req, "createDirs", resp, answered);
+        ok = QVUploadCommand::send(m_zr, req, "createDirs", resp, answered);
         code = answered ? resp.code : code;
         newId = resp.dirId;
     }
@@ -777,7 +810,7 @@ bool QVUploadManager::createUpFolder(UploadFileInfo& row, QString& path, int& co
     CreateExternalDirsReq req(Utils::fromUnicode(row.externalPath), names);
     CreateExternalDirsResp resp;
     bool answered = false;
-    const bool ok = sendCommand(req, "createExternalDirs", resp, answered);
+    const bool ok = QVUploadCommand::send(m_zr, req, "createExternalDirs", resp, answered);
     code = resp.code;
     if (ok)
         path = QString::fromStdString(resp.path);

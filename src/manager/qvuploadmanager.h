@@ -163,7 +163,7 @@ private:
     void launchRow(const UploadFileInfo& row) override { uploadData(row); }
     // Starts the row's upload into its remote folder, then picks the next.
     void uploadData(UploadFileInfo row);
-    void prepareSubRow(UploadFileInfo& sub) override { sub.isDirCreated = false; }
+    void prepareSubRow(UploadFileInfo& sub) override;
     void drained(bool finishedSomething) override;
     void storeFault(const QString& message) override;
     void emitRow(RowEvent event, const UploadFileInfo& row) override;
@@ -177,10 +177,10 @@ private:
     void takeScope();
     void onAddUpFiles(const ZrFolderInfo& fInfo, const QList<QUrl>& paths);
     UploadFileInfo rowOf(const ZrFolderInfo& dest, const QString& destPath, const QString& localPath);
-    // Sends one device command of the remote folders; false when nothing
-    // answered or the answer failed.
-    template <typename Req, typename Resp>
-    bool sendCommand(Req& req, const char* command, Resp& resp, bool& answered);
+    bool keepAskedName(UploadFileInfo& folder, const QString& name);
+    // One "createDir" (or "createPubDir") of the top folder under name.
+    bool askFolder(const UploadFileInfo& folder, const QString& name, qint64& dirId, int& code, QString& proposed,
+                   bool& answered);
 
     // Checksums are written together, a moment later, or with the next task
     // id written (which follows them at once): a commit of their own was a

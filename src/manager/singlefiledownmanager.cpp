@@ -166,8 +166,7 @@ void SingleFileDownManager::downloadFinish()
     QString path;
     int error = 0;
     if (!DownloadFile::moveToFreeName(m_row, m_tempPath, folder, path, &error)) {
-        fail(DownloadFailure::notPlaced(m_row.fileName, held, folder, DownloadFile::partPath(m_tempPath, folder),
-                                        error));
+        fail(DownloadFailure::notPlaced(m_row.fileName, held, folder, m_tempPath, error));
         return;
     }
     forgetTemp();

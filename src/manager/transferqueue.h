@@ -557,7 +557,10 @@ protected:
             return;
         QString message;
         if (!prepareLaunch(row, message)) {
-            failBeforeRun(row, message);
+            // A stop that cut the preparation short (a wait for the device)
+            // leaves the row to the next start.
+            if (m_run)
+                failBeforeRun(row, message);
             return;
         }
         QThread* host = tasksOnQueueThread() ? QThread::currentThread() : m_threads.take();

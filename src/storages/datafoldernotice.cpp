@@ -36,7 +36,8 @@ bool DataFolderNotice::show()
     m_engine.reset(new QQmlApplicationEngine());
     m_engine->addImportPath(QStringLiteral(":/imports"));
     m_engine->setInitialProperties({{QStringLiteral("folder"), m_check.path},
-                                    {QStringLiteral("reason"), int(m_check.refusal)}});
+                                    {QStringLiteral("reason"), int(m_check.refusal)},
+                                    {QStringLiteral("cause"), m_check.cause}});
     m_engine->load(QUrl(QString::fromLatin1(kDataFolderNoticeUrl)));
     if (m_engine->rootObjects().isEmpty()) {
         qCCritical(lcApp) << "DataFolderNotice::show - the notice window could not be made";

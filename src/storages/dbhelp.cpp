@@ -4,6 +4,7 @@
 
 #include "types/transferstate.h"
 #include "utils/heldfoldervfs.h"
+#include "utils/logrestartvfs.h"
 #include "utils/logcategories.h"
 #include "utils/ownfolders.h"
 #include "utils/privatefile.h"
@@ -190,69 +191,96 @@ Claim claimName(int dirFd, const QByteArray& name, const QString& path, Role rol
     return Claim::Cleared;
 }
 
-// The database file and its side files at path as the client's own: true when
-// SQLite may open path. What is not (see claimName) is set aside where
-// mayReplace and no connection of this process has the file open, and a
-// fresh owner-only file is made in its place; otherwise nothing is opened.
-bool claimDatabaseFile(const QString& path, bool mayReplace)
+// What claimDatabaseFile found at the database's name.
+enum class DbFile {
+    Refused,   // not the client's own, and left as it is: nothing is opened
+    Kept,      // the client's own file, or a folder SQLite will say it cannot reach
+    Made,      // none was there: an empty file was made, with no tables yet
+};
+
+// The folder of the database at path, by the one door to the client's
+// folders: its held descriptor (held anew first where it was removed
+// whole), else the folder itself, never through a link. dir receives the
+// descriptor to use; opened keeps one made here.
+bool folderOf(const QString& path, int& dir, PrivateFolder::Descriptor& opened)
 {
     const QFileInfo info(path);
-    // By the folder's held descriptor where it is one of the client's (the
-    // data folder; held anew where it was removed whole); else the folder
-    // itself, never through a link.
     const QString folder = QDir::cleanPath(info.absolutePath());
-    const bool isHeld = OwnFolders::find(folder) >= 0;
-    const int held = isHeld ? OwnFolders::hold(folder) : -1;
-    if (isHeld && held < 0)
+    if (OwnFolders::find(folder) >= 0 && OwnFolders::hold(folder) < 0)
         return false;   // no longer this user's: nothing is opened there
-    const PrivateFolder::Descriptor opened(
-        held >= 0 ? -1
-                  : ::open(QFile::encodeName(info.absolutePath()).constData(),
-                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    const int looked = errno;
-    const int dir = held >= 0 ? held : opened.get();
-    if (dir < 0 && (looked == ELOOP || looked == ENOTDIR)) {
+    const OwnFolders::Place at = OwnFolders::place(info.absoluteFilePath());
+    if (at.refused())
+        return false;
+    if (at.held()) {
+        dir = at.dir;
+        return true;
+    }
+    opened.reset(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    dir = opened.get();
+    if (dir < 0 && (errno == ELOOP || errno == ENOTDIR)) {
         qCWarning(lcDb) << "DBHelp - the data file's folder is not a folder (a link?), nothing is opened there:"
-                        << info.absolutePath();
+                        << folder;
         return false;
-    }
-    if (dir < 0)
-        return true;   // SQLite cannot reach the folder either, and says why
-    mayReplace = mayReplace && !openHere(path);
-    const QByteArray name = QFile::encodeName(info.fileName());
-    const Claim file = claimName(dir, name, path, Role::File, mayReplace);
-    if (file == Claim::Refused)
-        return false;
-    const Role sides = file == Claim::Own ? Role::Side : Role::Stale;
-    for (const char* suffix : kSideSuffixes) {
-        if (claimName(dir, name + suffix, path + QLatin1String(suffix), sides, mayReplace) == Claim::Refused)
-            return false;
-    }
-    if (file == Claim::Cleared)
-        qCWarning(lcDb) << "DBHelp - a fresh database is made:" << path;
-    if (file != Claim::Own) {
-        const int fd = ::openat(dir, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0)
-            ::close(fd);
     }
     return true;
 }
 
-// Points db at the file path: through the held descriptor of its folder
-// (HeldFolderVfs), so that SQLite opens the file and those beside it in the
-// folder the client holds, whatever took the folder's name since; by the
-// path itself where the folder is not held or the system has no /proc.
-void aimAt(QSqlDatabase& db, const QString& path, QStringList options = QStringList())
+// The database file and its side files at path as the client's own. What is
+// not (see claimName) is set aside where mayReplace and no connection of
+// this process has the file open, and a fresh owner-only file is made in its
+// place; otherwise nothing is opened.
+DbFile claimDatabaseFile(const QString& path, bool mayReplace)
 {
     const QFileInfo info(path);
-    const QString folder = OwnFolders::byDescriptor(info.absolutePath());
-    if (!folder.isEmpty() && HeldFolderVfs::name()) {
+    PrivateFolder::Descriptor opened(-1);
+    int dir = -1;
+    if (!folderOf(path, dir, opened))
+        return DbFile::Refused;
+    if (dir < 0)
+        return DbFile::Kept;   // SQLite cannot reach the folder either, and says why
+    mayReplace = mayReplace && !openHere(path);
+    const QByteArray name = QFile::encodeName(info.fileName());
+    const Claim file = claimName(dir, name, path, Role::File, mayReplace);
+    if (file == Claim::Refused)
+        return DbFile::Refused;
+    const Role sides = file == Claim::Own ? Role::Side : Role::Stale;
+    for (const char* suffix : kSideSuffixes) {
+        if (claimName(dir, name + suffix, path + QLatin1String(suffix), sides, mayReplace) == Claim::Refused)
+            return DbFile::Refused;
+    }
+    if (file == Claim::Cleared)
+        qCWarning(lcDb) << "DBHelp - a fresh database is made:" << path;
+    if (file == Claim::Own)
+        return DbFile::Kept;
+    const int fd = ::openat(dir, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return DbFile::Kept;
+    ::close(fd);
+    return DbFile::Made;
+}
+
+// Points db at the file path: by the one door to the client's folders
+// (OwnFolders::place). In a held folder, through the held descriptor
+// (HeldFolderVfs), so that SQLite opens the file and those beside it in the
+// folder the client holds, whatever took the folder's name since; by the
+// path itself only where the folder is none of the client's. False where
+// the door refuses it: nothing is opened then.
+bool aimAt(QSqlDatabase& db, const QString& path, QStringList options = QStringList())
+{
+    // Registered before any connection opens, on whichever thread comes first.
+    const char* const layer = HeldFolderVfs::name();
+    const QFileInfo info(path);
+    const OwnFolders::Place at = OwnFolders::place(info.absoluteFilePath());
+    if (at.refused() || (at.held() && !layer))
+        return false;
+    if (at.held()) {
         options << QStringLiteral("QSQLITE_OPEN_URI");
-        db.setDatabaseName(HeldFolderVfs::uri(folder, info.fileName()));
+        db.setDatabaseName(HeldFolderVfs::uri(at.dir, info.fileName()));
     } else {
         db.setDatabaseName(path);
     }
     db.setConnectOptions(options.join(QLatin1Char(';')));
+    return true;
 }
 
 // Why the file was not opened, in the driver's terms: it cannot be.
@@ -393,6 +421,48 @@ const char* const kIndexStatements[] = {
     "CREATE INDEX IF NOT EXISTS idx_qv_finish_file_scope ON qv_finish_file (accessId, deviceId, createTime)",
     "CREATE INDEX IF NOT EXISTS idx_qv_extlink_list_scope ON qv_extlink_list (accessId, deviceId, oper_ctime)",
 };
+
+// The version row of a file the client made (none where one is there).
+const char* const kVersionStatement =
+    "INSERT INTO qv_app (version, create_time) SELECT :version, :create_time WHERE NOT EXISTS (SELECT 1 FROM qv_app)";
+const char* const kVersion = "v1.0";
+
+bool stampVersion(QSqlDatabase& db, QSqlError& error)
+{
+    QSqlQuery insert(db);
+    insert.prepare(QLatin1String(kVersionStatement));
+    insert.bindValue(QStringLiteral(":version"), QLatin1String(kVersion));
+    insert.bindValue(QStringLiteral(":create_time"), nowMs());
+    if (insert.exec())
+        return true;
+    error = insert.lastError();
+    return false;
+}
+
+// The tables, indexes and version row of a file made while the client runs,
+// all or none.
+bool makeTables(QSqlDatabase& db, QSqlError& error)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        error = query.lastError();
+        return false;
+    }
+    bool made = true;
+    for (const char* statement : kCreateStatements)
+        made = made && query.exec(QLatin1String(statement));
+    for (const char* statement : kIndexStatements)
+        made = made && query.exec(QLatin1String(statement));
+    if (!made)
+        error = query.lastError();
+    made = made && stampVersion(db, error);
+    if (made && query.exec(QStringLiteral("COMMIT")))
+        return true;
+    if (made)
+        error = query.lastError();
+    query.exec(QStringLiteral("ROLLBACK"));
+    return false;
+}
 
 // Every column a reader asks for, so that a kept statement looks each name up
 // once instead of on every row.
@@ -985,7 +1055,9 @@ void DBHelp::putWritesBehind(DBHelp& db)
 // queue's thread, where a write waiting for that thread waited as long. PASSIVE
 // waits for no one and stops no writer. SQLite's own automatic copy runs in
 // whichever commit makes the log long (the window's, or a write another
-// thread waits on): every other connection has it off.
+// thread waits on): every other connection has it off. A copy that takes the
+// whole log also voids the log's header on disk (LogRestartVfs), so that the
+// commit that starts the log over after it syncs nothing under the write lock.
 class DBHelp::LogCopier {
 public:
     explicit LogCopier(const QString& path)
@@ -1200,14 +1272,28 @@ QString DBHelp::defaultFilePath()
 
 bool DBHelp::openOnThisThread(QSqlDatabase& db)
 {
-    if (!claimDatabaseFile(m_path, true)) {
+    LogRestartVfs::install();   // before any connection opens the file
+    const DbFile file = claimDatabaseFile(m_path, true);
+    if (file == DbFile::Refused || !aimAt(db, m_path)) {
         std::lock_guard<std::mutex> lock(m_faultMutex);
         m_refused = true;
         return false;
     }
-    aimAt(db, m_path);
     if (!db.open()) {
         qCDebug(lcDb) << "DBHelp::Init - open db<" << m_path << "> failed." << db.lastError().text();
+        return false;
+    }
+    // A file made now (its folder was removed, or another folder took its
+    // name, since the first connection made the tables) gets them before any
+    // use: rows are never written to a file without tables.
+    QSqlError unmade;
+    if (file == DbFile::Made && !makeTables(db, unmade)) {
+        qCWarning(lcDb) << "DBHelp - the tables of a new data file could not be made; it is not used:" << m_path
+                        << unmade.text();
+        db.close();
+        noteFault(unmade);
+        std::lock_guard<std::mutex> lock(m_faultMutex);
+        m_unmade = unmade;
         return false;
     }
     noteOpened(m_path, 1);
@@ -1327,18 +1413,15 @@ bool DBHelp::init()
     if (!checkWritable(db))
         return false;
 
+    // A read first: a start with the row there takes no write lock.
     QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT version, create_time FROM qv_app "));
     if (query.exec() && query.next())
         return true;
-
-    QSqlQuery insert(db);
-    insert.prepare(QStringLiteral("INSERT INTO qv_app (version, create_time) VALUES(:version, :create_time)"));
-    insert.bindValue(QStringLiteral(":version"), QStringLiteral("v1.0"));
-    insert.bindValue(QStringLiteral(":create_time"), nowMs());
-    if (!insert.exec()) {
-        qCDebug(lcDb) << "DBHelp::CreateTable - set qv_app version failed." << insert.lastError().text();
-        return initFailed(insert.lastError());
+    QSqlError error;
+    if (!stampVersion(db, error)) {
+        qCDebug(lcDb) << "DBHelp::CreateTable - set qv_app version failed." << error.text();
+        return initFailed(error);
     }
     return true;
 }
@@ -1398,8 +1481,8 @@ DBHelp::Intact DBHelp::checkIntact()
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         // Nothing of the file changes here, a checkpoint on closing included.
-        const bool claimed = claimDatabaseFile(m_path, false);
-        aimAt(db, m_path, {QStringLiteral("QSQLITE_OPEN_READONLY")});
+        const bool claimed = claimDatabaseFile(m_path, false) != DbFile::Refused
+            && aimAt(db, m_path, {QStringLiteral("QSQLITE_OPEN_READONLY")});
         if (claimed && db.open())
             verdict = runIntactCheck(db, damage);
         else
@@ -1492,7 +1575,9 @@ void DBHelp::stopIntactCheck()
 QSqlError DBHelp::openError(const QSqlDatabase& db)
 {
     std::lock_guard<std::mutex> lock(m_faultMutex);
-    return m_refused && !db.lastError().isValid() ? refusedError(m_path) : db.lastError();
+    if (db.lastError().isValid())
+        return db.lastError();
+    return m_refused ? refusedError(m_path) : m_unmade;
 }
 
 bool DBHelp::initFailed(const QSqlError& error)

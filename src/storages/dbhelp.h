@@ -6,6 +6,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlError>
 
 #include <atomic>
 #include <condition_variable>
@@ -20,7 +21,6 @@
 #include "models/transfer/uploadfileinfo.h"
 #include "types/extlink.h"
 
-class QSqlError;
 class QSqlQuery;
 struct sqlite3;
 
@@ -375,6 +375,7 @@ private:
     InitFailure m_fault = InitFailure::None;
     QString m_faultError;
     bool m_refused = false;   // the file's name was not the client's own file
+    QSqlError m_unmade;       // why the tables of a file made now could not be made
     // The check under way: its connection's handle while its statement runs.
     std::mutex m_checkMutex;
     std::condition_variable m_checkWake;

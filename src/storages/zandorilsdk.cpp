@@ -797,8 +797,9 @@ void ZandorilSdk::switchLanguage(const QString& language)
 {
     if (!m_translator)
         return;
-    const QString baseName = QStringLiteral("zandoril_ui_")
-                             + (language == QLatin1String("zh_CN") ? QStringLiteral("zh_CN") : QStringLiteral("en"));
+    // The catalogue the window speaks: Chinese, else English.
+    const QString shown = language == QLatin1String("zh_CN") ? language : QStringLiteral("en");
+    const QString baseName = QStringLiteral("zandoril_ui_") + shown;
     qCDebug(lcApp) << "ZandorilSdk::setLanguage - langBaseName " << baseName;
     if (!m_translator->load(QStringLiteral(":/i18n/") + baseName)) {
         qCWarning(lcApp) << "ZandorilSdk::setLanguage - language file load failed." << baseName;
@@ -806,8 +807,9 @@ void ZandorilSdk::switchLanguage(const QString& language)
     }
     qCDebug(lcApp) << "ZandorilSdk::setLanguage - switch to " << language;
     switchQtLanguage(language == QLatin1String("zh_CN") ? language : QString());
-    // Before the texts are worded again: counts in them group the new way.
-    CountText::setLanguage(language);
+    // Before the texts are worded again: counts in them group as the
+    // catalogue shown does, whatever the system's locale ("C" groups none).
+    CountText::setLanguage(shown);
     // Installed last, so searched first.
     QCoreApplication::installTranslator(m_translator);
     if (m_engine)

@@ -15,7 +15,7 @@ public:
 
     static QString of(qint64 n);
     // The language the window speaks now, as the catalogues name it
-    // ("zh_CN", "en", or the system's name while it follows the system).
+    // ("zh_CN" or "en").
     static void setLanguage(const QString& language);
 
     // of() for QML, whose numbers are doubles; anything not a whole count

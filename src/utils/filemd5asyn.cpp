@@ -64,8 +64,10 @@ void FileMd5Asyn::run()
     handoff::take(this);
     QFile file(m_filePath);
     // A file of the client's own folders is read through the folder's held
-    // descriptor, as the client made it; any other by its path.
-    const int own = OwnFolders::place(m_filePath).held() ? PrivateFile::openRead(m_filePath) : -2;
+    // descriptor, as the client made it, or not at all where the one door
+    // refuses it; any other (the user's) by its path.
+    const OwnFolders::Place at = OwnFolders::place(m_filePath);
+    const int own = at.refused() ? -1 : at.held() ? PrivateFile::openRead(m_filePath) : -2;
     // Unbuffered: blocks go straight from the file into the one reused buffer.
     const QIODevice::OpenMode mode = QIODevice::ReadOnly | QIODevice::Unbuffered;
     if (own == -1 || !(own >= 0 ? file.open(own, mode, QFileDevice::AutoCloseHandle) : file.open(mode))) {

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -170,39 +171,154 @@ int OwnFolders::find(const QString& folder)
     return h.folders.value(folder, -1);
 }
 
-QString OwnFolders::byDescriptor(const QString& folder)
-{
-    const int fd = find(QDir::cleanPath(folder));
-    if (fd < 0)
-        return QString();
-    const QString path = QStringLiteral("/proc/self/fd/%1").arg(fd);
-    // Only where the name leads to the very folder held.
-    struct stat held {};
-    struct stat named {};
-    if (::fstat(fd, &held) != 0 || ::stat(QFile::encodeName(path).constData(), &named) != 0
-        || held.st_dev != named.st_dev || held.st_ino != named.st_ino)
-        return QString();
-    return path;
-}
-
 bool OwnFolders::Place::held() const
 {
-    return dir != AT_FDCWD;
+    return dir >= 0;
+}
+
+bool OwnFolders::Place::refused() const
+{
+    return dir == -1;
 }
 
 OwnFolders::Place OwnFolders::place(const QString& path)
 {
     Place at;
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash > 0) {
-        at.dir = find(path.left(slash));
-        if (at.dir >= 0) {
-            at.name = QFile::encodeName(path.mid(slash + 1));
-            if (isPlainEntryName(at.name))
-                return at;
+    if (!path.startsWith(QLatin1Char('/'))) {
+        at.dir = AT_FDCWD;
+        at.name = QFile::encodeName(path);
+        return at;
+    }
+    const QString file = QDir::cleanPath(path);
+    const int slash = file.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash > 0 ? file.left(slash) : QStringLiteral("/");
+    HeldFolders& h = heldFolders();
+    QReadLocker lock(&h.lock);
+    const int held = h.folders.value(folder, -1);
+    if (held >= 0) {
+        const QByteArray name = QFile::encodeName(file.mid(slash + 1));
+        if (isPlainEntryName(name)) {
+            at.dir = held;
+            at.name = name;
         }
+        return at;
+    }
+    // Inside a held folder, a folder the client did not hold: its path is no
+    // way in (a link may have taken any name below the held one).
+    for (QString up = folder; up.lastIndexOf(QLatin1Char('/')) > 0;) {
+        up = up.left(up.lastIndexOf(QLatin1Char('/')));
+        if (h.folders.contains(up))
+            return at;
     }
     at.dir = AT_FDCWD;
     at.name = QFile::encodeName(path);
     return at;
+}
+
+namespace {
+
+// Folders climbed at most from a held folder to the root.
+constexpr int kMaxDepth = 256;
+
+bool sameEntry(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether path, links followed, is the folder fd holds.
+bool leadsTo(const QString& path, int fd)
+{
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd, &held) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0 &&
+           sameEntry(held, named);
+}
+
+// The name of the folder st in the folder up (one of its entries, looked at
+// without following a link), or an empty one.
+QByteArray nameIn(int up, const struct stat& st)
+{
+    QByteArray found;
+    const int listed = ::fcntl(up, F_DUPFD_CLOEXEC, 0);
+    DIR* dir = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        return found;
+    }
+    ::rewinddir(dir);
+    while (const struct dirent* entry = ::readdir(dir)) {
+        struct stat looked {};
+        if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0 &&
+            ::fstatat(up, entry->d_name, &looked, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(looked.st_mode) &&
+            sameEntry(looked, st)) {
+            found = QByteArray(entry->d_name);
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// The path of the folder fd as its names give it now, found from the
+// descriptor one folder up at a time (as getcwd does without /proc); empty
+// where it has none (it was removed) or a folder above cannot be read.
+QString pathFound(int fd)
+{
+    struct stat root {};
+    if (::stat("/", &root) != 0)
+        return QString();
+    QByteArray path;
+    int at = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    for (int depth = 0; depth < kMaxDepth && at >= 0; ++depth) {
+        struct stat st {};
+        if (::fstat(at, &st) != 0 || st.st_nlink == 0)
+            break;
+        if (sameEntry(st, root)) {
+            ::close(at);
+            return path.isEmpty() ? QStringLiteral("/") : QFile::decodeName(path);
+        }
+        const int up = ::openat(at, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(at);
+        at = up;
+        const QByteArray name = up >= 0 ? nameIn(up, st) : QByteArray();
+        if (name.isEmpty())
+            break;
+        path.prepend('/' + name);
+    }
+    if (at >= 0)
+        ::close(at);
+    return QString();
+}
+
+} // namespace
+
+namespace {
+
+// The name by which a by-name open reaches the held folder fd now: by the
+// descriptor where the system names it so, else by its path as found from
+// it; checked to lead to it, or empty.
+QString heldFolderName(int fd)
+{
+    const QString byFd = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    if (leadsTo(byFd, fd))
+        return byFd;
+    const QString found = pathFound(fd);
+    return !found.isEmpty() && leadsTo(found, fd) ? found : QString();
+}
+
+} // namespace
+
+QString OwnFolders::openName(const QString& path)
+{
+    const int folder = path.startsWith(QLatin1Char('/')) ? find(QDir::cleanPath(path)) : -1;
+    if (folder >= 0)
+        return heldFolderName(folder);
+    const Place at = place(path);
+    if (!at.held())
+        return at.refused() ? QString() : path;
+    const QString held = heldFolderName(at.dir);
+    if (held.isEmpty())
+        return QString();
+    return (held == QLatin1String("/") ? QString() : held) + QLatin1Char('/') + QFile::decodeName(at.name);
 }

@@ -29,21 +29,28 @@ public:
     // The held descriptor of the folder at path, or -1: no system call, and
     // nothing is opened.
     static int find(const QString& folder);
-    // A path that reaches the held folder at folder by its descriptor
-    // ("/proc/self/fd/N"), for a library that opens its files by name (the
-    // settings layer, SQLite): the kernel resolves it through the descriptor,
-    // so a name swapped in at folder afterwards redirects nothing. Empty where
-    // the folder is not held or the system has no such names (no /proc).
-    static QString byDescriptor(const QString& folder);
 
-    // Where a file at path is reached: by the held descriptor of its folder
-    // and its own name, or, where its folder is none of the client's held
-    // ones (the user's download folder), by the whole path from the current
-    // folder (AT_FDCWD).
+    // The one answer to where a file at path is opened, asked by every reader
+    // and writer of a file of the client's own: by the held descriptor of its
+    // folder and its own name; refused (dir -1) where its folder lies in one
+    // of the client's held folders without being held itself, or the name is
+    // no single name, so that no caller falls back on the path; by the whole
+    // path (AT_FDCWD) only where its folder is none of the client's (the
+    // user's download folder).
     struct Place {
         int dir = -1;
         QByteArray name;
         bool held() const;
+        bool refused() const;
     };
     static Place place(const QString& path);
+    // The name by which a library that opens its files by name (the settings
+    // layer, a crash library, a picture shown by its address) reaches the
+    // file place(path) gives, or the held folder at path itself: in a held
+    // folder, "/proc/self/fd/N/<name>" where the system names descriptors
+    // so; where it does not, the folder's path as found from its descriptor,
+    // checked now to lead to it, so the caller asks again just before each
+    // open. Empty for a refusal, and where neither name leads to the held
+    // folder. The path itself for a folder that is none of the client's.
+    static QString openName(const QString& path);
 };

@@ -72,12 +72,11 @@ int PrivateFile::openReadAt(int dirFd, const QByteArray& name)
     return fd;
 }
 
-bool PrivateFile::read(const QString& path, qint64 max, QByteArray& out)
+namespace {
+
+// Up to max bytes from the start of fd, which it closes.
+bool readAndClose(int fd, qint64 max, QByteArray& out)
 {
-    out.clear();
-    const int fd = openRead(path);
-    if (fd < 0)
-        return false;
     QByteArray data(int(qMax<qint64>(0, max)), Qt::Uninitialized);
     qint64 got = 0;
     bool ok = true;
@@ -95,6 +94,28 @@ bool PrivateFile::read(const QString& path, qint64 max, QByteArray& out)
     if (ok)
         out = data.left(int(got));
     return ok;
+}
+
+} // namespace
+
+bool PrivateFile::read(const QString& path, qint64 max, QByteArray& out)
+{
+    out.clear();
+    const int fd = openRead(path);
+    return fd >= 0 && readAndClose(fd, max, out);
+}
+
+bool PrivateFile::readOwn(const QString& path, qint64 max, QByteArray& out)
+{
+    out.clear();
+    const int fd = openRead(path);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !isOwn(st))) {
+        ::close(fd);
+        errno = EINVAL;
+        return false;
+    }
+    return fd >= 0 && readAndClose(fd, max, out);
 }
 
 namespace {

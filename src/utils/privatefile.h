@@ -31,6 +31,9 @@ public:
     // Up to max bytes from the start of the regular file at path; false where
     // there is none or it cannot be read.
     static bool read(const QString& path, qint64 max, QByteArray& out);
+    // As read, only from the client's own file (isOwn): never a second name
+    // of a file elsewhere nor another user's file.
+    static bool readOwn(const QString& path, qint64 max, QByteArray& out);
     // A descriptor of a file made anew at path for writing (access: O_WRONLY
     // or O_RDWR; close-on-exec), or -1 with errno set: what was there is
     // removed first, the name itself and never what a link there names, a

@@ -60,6 +60,13 @@ PrivateFolder::Descriptor::~Descriptor()
         ::close(m_fd);
 }
 
+void PrivateFolder::Descriptor::reset(int fd)
+{
+    if (m_fd >= 0 && m_fd != fd)
+        ::close(m_fd);
+    m_fd = fd;
+}
+
 PrivateFolder::Outcome PrivateFolder::make(const QString& path, bool narrow)
 {
     const QByteArray native = QFile::encodeName(path);

@@ -47,6 +47,8 @@ public:
         Descriptor& operator=(const Descriptor&) = delete;
         int get() const { return m_fd; }
         bool isOpen() const { return m_fd >= 0; }
+        // Holds fd in place of the one held (closed).
+        void reset(int fd);
     private:
         int m_fd;
     };

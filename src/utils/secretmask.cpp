@@ -157,21 +157,42 @@ private:
 // translated label ("Code:" and a line break, when the link is shared to a
 // site), which no key names. A share link's own query is not one: its keys
 // name its code.
-bool carriesNestedShareLink(const QString& query)
+// A key named plainly is read where it stands; one with an escape in it is
+// decoded first.
+bool namesShareId(QStringView item)
 {
-    for (const QString& item : query.split(QLatin1Char('&'))) {
-        const QString key = QUrl::fromPercentEncoding(item.section(QLatin1Char('='), 0, 0).toUtf8());
-        if (key.compare(QLatin1String("shareId"), Qt::CaseInsensitive) == 0)
+    const QLatin1String shareId("shareId");
+    const int equals = int(item.indexOf(QLatin1Char('=')));
+    const QStringView key = equals < 0 ? item : item.left(equals);
+    if (!key.contains(QLatin1Char('%')))
+        return key.compare(shareId, Qt::CaseInsensitive) == 0;
+    return QUrl::fromPercentEncoding(key.toUtf8()).compare(shareId, Qt::CaseInsensitive) == 0;
+}
+
+bool carriesNestedShareLink(QStringView query)
+{
+    for (int from = 0; from <= query.size();) {
+        int to = int(query.indexOf(QLatin1Char('&'), from));
+        if (to < 0)
+            to = int(query.size());
+        if (namesShareId(query.mid(from, to - from)))
             return false;
+        from = to + 1;
     }
-    QString form = query;
-    for (int round = 0; round < 4; ++round) {
-        if (form.contains(QLatin1String("shareid="), Qt::CaseInsensitive))
-            return true;
+    const QLatin1String nested("shareid=");
+    if (query.contains(nested, Qt::CaseInsensitive))
+        return true;
+    // Decoded again only where something is encoded.
+    if (!query.contains(QLatin1Char('%')))
+        return false;
+    QString form = query.toString();
+    for (int round = 0; round < 3; ++round) {
         const QString decoded = QUrl::fromPercentEncoding(form.toUtf8());
         if (decoded == form)
             break;
         form = decoded;
+        if (form.contains(nested, Qt::CaseInsensitive))
+            return true;
     }
     return false;
 }
@@ -261,7 +282,7 @@ QString maskAddresses(const QString& line)
         int queryEnd = query;
         while (queryEnd < end && line.at(queryEnd) != QLatin1Char('#'))
             ++queryEnd;
-        if (query < end && carriesNestedShareLink(line.mid(query + 1, queryEnd - query - 1)))
+        if (query < end && carriesNestedShareLink(QStringView(line).mid(query + 1, queryEnd - query - 1)))
             masked.mask(query + 1, queryEnd);
         p = qMax(p, end - int(separator.size()));
     }

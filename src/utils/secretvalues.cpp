@@ -247,20 +247,39 @@ const char16_t* unitsOf(const QString& text)
     return reinterpret_cast<const char16_t*>(text.utf16());
 }
 
+// The characters an escape a reading may undo starts with.
+inline bool mayStartEscape(char16_t c)
+{
+    return c == '%' || c == '\\' || c == '&';
+}
+
+// Whether an escape a reading may undo may start with these two characters
+// (every one that does; the rest of it is read where one may start).
+inline bool escapePair(char16_t first, char16_t second)
+{
+    switch (first) {
+    case '%':
+        return hexValue(second) >= 0;
+    case '\\':
+        return second != 0 && std::char_traits<char16_t>::find(u"uUxnrtbf\\\"'/", 12, second) != nullptr;
+    case '&':
+        return second == '#' || second == 'a' || second == 'q' || second == 'l' || second == 'g';
+    default:
+        return false;
+    }
+}
+
 // Whether an escape a reading may undo starts at i (every one that does,
 // and a few more): most lines hold none, and an "&" or a "%" of ordinary
 // text costs no reading.
 inline bool escapeAt(const char16_t* s, int size, int i)
 {
-    const char16_t c = s[i];
-    if (c != '%' && c != '\\' && c != '&')
-        return false;
     const auto at = [&](int k) -> char16_t { return k < size ? s[k] : 0; };
+    if (!escapePair(s[i], at(i + 1)))
+        return false;
     switch (s[i]) {
     case '%':
-        return hexValue(at(i + 1)) >= 0 && hexValue(at(i + 2)) >= 0;
-    case '\\':
-        return std::char_traits<char16_t>::find(u"uUxnrtbf\\\"'/", 12, at(i + 1)) != nullptr;
+        return hexValue(at(i + 2)) >= 0;
     case '&':
         if (at(i + 1) == '#')
             return true;
@@ -273,14 +292,14 @@ inline bool escapeAt(const char16_t* s, int size, int i)
         }
         return false;
     default:
-        return false;
+        return true;
     }
 }
 
 bool mayBeEscaped(const char16_t* s, int size)
 {
     for (int i = 0; i < size; ++i) {
-        if ((s[i] == '%' || s[i] == '\\' || s[i] == '&') && escapeAt(s, size, i))
+        if (mayStartEscape(s[i]) && escapeAt(s, size, i))
             return true;
     }
     return false;
@@ -290,22 +309,26 @@ bool mayBeEscaped(const char16_t* s, int size)
 // as far as the longest pattern can reach in its most escaped form (a
 // character is at most 14 of one reading's, 28 of two), merged. A part
 // starts where no escape is near, so it reads as the whole line would.
-std::vector<Range> escapedParts(const char16_t* s, int size, int longest)
-{
-    const int reach = 32 * longest + 32;
-    std::vector<Range> parts;
-    for (int i = 0; i < size; ++i) {
-        if ((s[i] != '%' && s[i] != '\\' && s[i] != '&') || !escapeAt(s, size, i))
-            continue;
-        const int from = std::max(0, i - reach);
-        const int to = int(std::min<qint64>(size, qint64(i) + reach));
+class EscapedParts {
+public:
+    explicit EscapedParts(int longest) : m_reach(32 * longest + 32) {}
+
+    // An escape starts at i: its reach joins the parts.
+    void add(int i, int size)
+    {
+        const int from = std::max(0, i - m_reach);
+        const int to = int(std::min<qint64>(size, qint64(i) + m_reach));
         if (!parts.empty() && from <= parts.back().second)
             parts.back().second = to;
         else
             parts.emplace_back(from, to);
     }
-    return parts;
-}
+
+    std::vector<Range> parts;
+
+private:
+    int m_reach;
+};
 
 // ---- one scan for every value ----
 
@@ -545,47 +568,74 @@ void addPatterns(const QString& value, std::vector<Pattern>& patterns)
 struct Matchers {
     std::shared_ptr<const Matcher> all;
     std::shared_ptr<const Matcher> recent;
-    std::vector<quint64> pairs;
+    // By pair of characters (hashed as a matcher's pairs are): whether a
+    // pattern of either matcher begins with it, and whether an escape may.
+    static constexpr quint8 kBegins = 1;
+    static constexpr quint8 kEscapes = 2;
+    std::vector<quint8> looks;
     int longest = 0;
 
     Matchers() = default;
     Matchers(std::shared_ptr<const Matcher> a, std::shared_ptr<const Matcher> r)
-        : all(std::move(a)), recent(std::move(r))
+        : all(std::move(a)), recent(std::move(r)), looks(Matcher::kPairBits, 0)
     {
         for (const Matcher* m : {all.get(), recent.get()}) {
             if (!m)
                 continue;
             longest = std::max(longest, m->longest());
-            if (pairs.empty())
-                pairs = m->pairs();
-            else
-                std::transform(pairs.begin(), pairs.end(), m->pairs().begin(), pairs.begin(), std::bit_or<quint64>());
+            for (unsigned key = 0; key < unsigned(Matcher::kPairBits); ++key) {
+                if ((m->pairs()[key / 64] >> (key % 64)) & 1)
+                    looks[key] |= kBegins;
+            }
+        }
+        // An escape's second character is never beyond ASCII.
+        for (const char16_t first : {u'%', u'\\', u'&'}) {
+            for (char16_t second = 1; second < 0x80; ++second) {
+                if (escapePair(first, second))
+                    looks[Matcher::pairKey(first, second)] |= kEscapes;
+            }
         }
     }
 
     // The first place from `from` on where a pair that begins a pattern
-    // stands, or size: one look-up a character.
-    int nextStart(const char16_t* text, int from, int size) const
+    // stands, or (where escapes are looked for) one that may begin an
+    // escape; size where there is none: one look-up a character.
+    template <bool kWithEscapes>
+    int nextLook(const char16_t* text, int from, int size) const
     {
-        const quint64* bits = pairs.data();
+        const quint8* table = looks.data();
+        const quint8 wanted = kWithEscapes ? (kBegins | kEscapes) : kBegins;
         for (int i = from; i + 1 < size; ++i) {
-            const unsigned key = Matcher::pairKey(text[i], text[i + 1]);
-            if ((bits[key / 64] >> (key % 64)) & 1)
+            if (table[Matcher::pairKey(text[i], text[i + 1])] & wanted)
                 return i;
         }
         return size;
     }
 
-    // Every range of text that holds a pattern, in the order they end: both
-    // matchers walk the text together. Outside a pattern a walk is at the
-    // root: none can start before the next pair that begins one.
-    void find(const char16_t* text, int size, std::vector<Range>& found) const
+    bool pairAt(const char16_t* text, int i, int size) const
+    {
+        return i + 1 < size && (looks[Matcher::pairKey(text[i], text[i + 1])] & kBegins);
+    }
+
+    // Every range of text that holds a pattern, in the order they end, and
+    // where escapes is given, the parts a reading may change: one pass, both
+    // matchers walking the text together. Outside a pattern a walk is at the
+    // root: none can start before the next pair that begins one, so a line
+    // with no such pair and no escape is looked at once and no more. (An
+    // escape cannot start at the last character.)
+    template <bool kWithEscapes>
+    void find(const char16_t* text, int size, std::vector<Range>& found, EscapedParts* escapes) const
     {
         int a = 0;
         int r = 0;
         for (int i = 0; i < size; ++i) {
-            if (a == 0 && r == 0 && (i = nextStart(text, i, size)) == size)
+            const bool atRoot = a == 0 && r == 0;
+            if (atRoot && (i = nextLook<kWithEscapes>(text, i, size)) == size)
                 break;
+            if (kWithEscapes && mayStartEscape(text[i]) && escapeAt(text, size, i))
+                escapes->add(i, size);
+            if (atRoot && kWithEscapes && !pairAt(text, i, size))
+                continue;
             if (all)
                 a = all->advance(a, text, size, i, found);
             if (recent)
@@ -813,9 +863,13 @@ QString SecretValues::mask(const QString& line)
     const char16_t* units = unitsOf(line);
     const int size = line.size();
     std::vector<Range> found;
-    matchers->find(units, size, found);
+    EscapedParts escaped(matchers->longest);
+    matchers->find<true>(units, size, found, &escaped);
+    // Most lines end here: no pair that begins a value, no escape.
+    if (found.empty() && escaped.parts.empty())
+        return line;
     settle(found, 0);
-    for (const Range& part : escapedParts(units, size, matchers->longest)) {
+    for (const Range& part : escaped.parts) {
         // The part read once and, where escapes were escaped, twice.
         thread_local Decoded readings[2];
         const Decoded* outer = nullptr;
@@ -827,7 +881,7 @@ QString SecretValues::mask(const QString& line)
             if (!changed)
                 break;
             std::vector<Range> inReading;
-            matchers->find(d.text.data(), d.count, inReading);
+            matchers->find<false>(d.text.data(), d.count, inReading, nullptr);
             const size_t from = found.size();
             for (const Range& r : inReading)
                 found.emplace_back(part.first + d.from[size_t(r.first)], part.first + d.from[size_t(r.second)]);

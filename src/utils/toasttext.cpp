@@ -17,20 +17,44 @@ QString ToastText::of(int, const QString& message, int level)
 
 namespace {
 
-// The stop of the sentence's own script: a sentence whose last letter (past
-// any digits) is Chinese or Japanese takes the ideographic full stop.
+constexpr char16_t kIdeographicStop = 0x3002;
+
+bool isEastAsian(uint c)
+{
+    const QChar::Script script = QChar::script(c);
+    return script == QChar::Script_Han || script == QChar::Script_Hiragana || script == QChar::Script_Katakana;
+}
+
+// The stop of the sentence's own language, not of its last letter's script:
+// Chinese (or Japanese) words that end in a Latin one ("请检查USB") still
+// take the ideographic full stop, English words that end in a Chinese name
+// do not. The sentence is East Asian when its ideographs and kana outnumber
+// its words in other scripts.
 QChar stopOf(const QString& text)
 {
-    for (int i = text.size() - 1; i >= 0; --i) {
-        const QChar c = text.at(i);
-        if (!c.isLetter())
-            continue;
-        const QChar::Script script = c.script();
-        if (script == QChar::Script_Han || script == QChar::Script_Hiragana || script == QChar::Script_Katakana)
-            return QChar(0x3002);
-        break;
+    int ideographs = 0;
+    int words = 0;
+    bool inWord = false;
+    for (const uint c : text.toUcs4()) {
+        if (!QChar::isLetter(c)) {
+            inWord = false;
+        } else if (isEastAsian(c)) {
+            ++ideographs;
+            inWord = false;
+        } else if (!inWord) {
+            ++words;
+            inWord = true;
+        }
     }
-    return QLatin1Char('.');
+    return ideographs > words ? QChar(kIdeographicStop) : QLatin1Char('.');
+}
+
+// A sentence that ends in a full-width stop is followed without a space, as
+// Chinese runs its sentences together.
+bool endsFullWidth(const QString& sentence)
+{
+    static const QString fullWidthStops = QStringLiteral("\u3002\uFF01\uFF1F\uFF1B");
+    return !sentence.isEmpty() && fullWidthStops.contains(sentence.at(sentence.size() - 1));
 }
 
 } // namespace
@@ -60,4 +84,13 @@ QString ToastText::ofFailure(int code, const QString& info, Answerer from, const
         ? QCoreApplication::translate("ToastText", "The device could not carry out this request (code %1).").arg(code)
         : QCoreApplication::translate("ToastText", "The service could not carry out this request (code %1).")
               .arg(code);
+}
+
+QString ToastText::joined(const QString& first, const QString& second)
+{
+    if (second.isEmpty())
+        return first;
+    if (first.isEmpty())
+        return second;
+    return endsFullWidth(first) ? first + second : first + QLatin1Char(' ') + second;
 }

@@ -24,6 +24,10 @@ enum class Answerer { Device, Service };
 QString ofFailure(int code, const QString& info, Answerer from, const QString& action = QString());
 
 // The words as a sentence: a capital first and a full stop where none ends
-// them, the stop of their own script (Chinese words end with "。").
+// them, the stop of their own language (Chinese words end with "。").
 QString sentence(const QString& words);
+
+// Two sentences one after the other: a space after a Latin stop, none after
+// a full-width one ("。"); either may be empty.
+QString joined(const QString& first, const QString& second);
 }

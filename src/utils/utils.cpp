@@ -1,5 +1,6 @@
 #include "utils.h"
 
+#include "utils/datafoldername.h"
 #include "utils/logcategories.h"
 #include "utils/ownfolders.h"
 #include "utils/privatefile.h"
@@ -54,8 +55,8 @@ bool ensurePrivateFolder(const QString& path, bool narrow, bool quiet = false)
     return outcome != PrivateFolder::Outcome::Refused;
 }
 
-// Where the application-data folder is, made or not, without trailing "/".
-QString dataDirPlace()
+// The application-data folder's name, without trailing "/".
+QString dataDirName()
 {
     QString base = qEnvironmentVariable("ZR_DATA_DIR");
     if (base.isEmpty())
@@ -63,11 +64,17 @@ QString dataDirPlace()
     return QDir::cleanPath(QDir(base).absolutePath());
 }
 
-// The application-data folder without trailing "/". Only logs when asked to:
-// the log handler reaches this path while it holds its lock.
+// The application-data folder without trailing "/": its name, or the folder
+// a link of the user's there leads to. Only logs when asked to: the log
+// handler reaches this path while it holds its lock.
 QString dataDir(bool logCreate)
 {
-    const QString abs = dataDirPlace();
+    const DataFolderName::Resolved resolved = DataFolderName::resolve(dataDirName());
+    const QString abs = resolved.path;
+    // A link at the name that is not followed stays as the user made it:
+    // nothing is made or held there.
+    if (resolved.refusal != Utils::DataFolderRefusal::None)
+        return abs;
     if (!QFileInfo::exists(abs)) {
         if (logCreate)
             qCDebug(lcUtils) << "Utils::getAppDataPath - create: " << abs;
@@ -75,12 +82,13 @@ QString dataDir(bool logCreate)
         return abs;
     }
     // The folder of an older version is narrowed once: it holds the settings,
-    // the database and the logs.
+    // the database and the logs. A folder the user linked keeps the rights
+    // the user gave it (no one else may write it).
     static QMutex narrowedMutex;
     static QString narrowed;
     QMutexLocker lock(&narrowedMutex);
     if (narrowed != abs) {
-        ensurePrivateFolder(abs, true, !logCreate);
+        ensurePrivateFolder(abs, !resolved.linked, !logCreate);
         narrowed = abs;
     }
     return abs;
@@ -109,8 +117,23 @@ QString Utils::getAppDataPath()
 Utils::DataFolderCheck Utils::claimDataFolder()
 {
     DataFolderCheck check;
-    check.path = dataDirPlace();
-    const PrivateFolder::Outcome outcome = PrivateFolder::make(check.path, true);
+    const QString name = dataDirName();
+    const DataFolderName::Resolved resolved = DataFolderName::resolve(name);
+    check.path = resolved.path;
+    if (resolved.refusal != DataFolderRefusal::None) {
+        check.refusal = resolved.refusal;
+        check.cause = resolved.cause;
+        // Another user's folder is named as the one that is theirs.
+        check.path = resolved.refusal == DataFolderRefusal::OtherOwner && !resolved.cause.isEmpty() ? resolved.cause
+                                                                                                   : name;
+        qCWarning(lcUtils) << "Utils - the data folder's name is a link that is not followed (kept as it is):"
+                           << name << "reason" << int(resolved.refusal) << resolved.cause;
+        return check;
+    }
+    if (resolved.linked)
+        qCInfo(lcUtils) << "Utils - the data folder's name is the user's link, followed to:" << name
+                        << resolved.path;
+    const PrivateFolder::Outcome outcome = PrivateFolder::make(check.path, !resolved.linked);
     reportFolder(check.path, outcome);
     if (outcome != PrivateFolder::Outcome::Refused)
         return check;
@@ -312,8 +335,10 @@ bool Utils::checkPathPermission(const QString& dir)
     return probe.open();
 }
 
-bool Utils::ensurePrivateFile(const QString& path)
+bool Utils::ensurePrivateFile(const QString& path, bool* made)
 {
+    if (made)
+        *made = false;
     const QFileInfo fi(path);
     if (!ensurePrivateFolder(fi.absolutePath(), false))
         return false;
@@ -349,6 +374,8 @@ bool Utils::ensurePrivateFile(const QString& path)
     if (fd < 0)
         return false;
     ::close(fd);
+    if (made)
+        *made = true;
     return true;
 }
 

@@ -31,13 +31,17 @@ public:
         OtherOwner = 1,   // a folder of another user's
         NotAFolder = 2,   // something other than a folder holds the name (a file)
         CannotMake = 3,   // could not be made or opened (rights, a read-only or full disk)
+        OpenToOthers = 4, // a link the user made there leads to a folder that others may change
     };
     struct DataFolderCheck {
-        QString path;   // absolute, without a trailing "/"
+        QString path;    // absolute, without a trailing "/"
         DataFolderRefusal refusal = DataFolderRefusal::None;
+        QString cause;   // OpenToOthers: the folder others may change (the one led to, or one above it)
     };
     // Makes the application-data folder the client's own (owner-only), once at
-    // start, before anything is read or written there. Nothing is made in a
+    // start, before anything is read or written there. A link the user made
+    // at its name is followed to the folder it leads to where that is the
+    // user's alone (DataFolderName), and never removed. Nothing is made in a
     // refused folder, and nothing there is opened.
     static DataFolderCheck claimDataFolder();
     // AppData + "/cache", no trailing "/", created when missing; "" where
@@ -92,7 +96,8 @@ public:
     // same. Anything else at path (a link, a FIFO, a second name of a file
     // elsewhere, another user's file) gives way to a fresh file, with a log
     // line; its folder is made as the client's own (PrivateFolder::make).
-    static bool ensurePrivateFile(const QString& path);
+    // made, when given, tells whether the file was made anew now.
+    static bool ensurePrivateFile(const QString& path, bool* made = nullptr);
 
     // ---- Identifiers --------------------------------------------------------
     static QString getMachineName();

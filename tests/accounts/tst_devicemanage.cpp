@@ -33,6 +33,8 @@
 namespace {
 
 constexpr int kWait = 20000;
+// A reboot that lasts past any test: the test brings the device back.
+constexpr int kAwayMs = 600000;
 
 QString digest(const QString& code)
 {
@@ -450,19 +452,23 @@ void TestDeviceManage::rebootGoesAwayAndComesBack()
     QSignalSpy rebooting(&model, &DeviceMangerModel::rReboot);
     QSignalSpy cancel(&model, &DeviceMangerModel::sg_cancelLading);
     QSignalSpy online(&model, &DeviceMangerModel::rIsOnline);
+    const auto seen = [&](bool on) {
+        return QTest::qWaitFor(
+            [&] {
+                model.checkIsOnline();
+                return online.wait(kWait) && (online.last().at(0).toInt() == 1) == on;
+            },
+            kWait);
+    };
+    // Away until the test brings it back, however late each side runs.
+    QCOMPARE(m_sim.control("users/config", {{"deviceId", m_sim.deviceId(0)}, {"rebootMs", kAwayMs}})
+                 .value("code").toInt(), 1);
     model.reboot();
     QVERIFY(rebooting.wait(kWait));
     QVERIFY(cancel.isEmpty()); // the busy indicator stays for the wait
-    QTest::qWait(500);
-    model.checkIsOnline();
-    QVERIFY(online.wait(kWait));
-    QVERIFY(online.last().at(0).toInt() != 1);
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            model.checkIsOnline();
-            return online.wait(kWait) && online.last().at(0).toInt() == 1;
-        },
-        kWait));
+    QVERIFY2(seen(false), "the device never went away");
+    QVERIFY(m_sim.setOnline(0, true));
+    QVERIFY2(seen(true), "the device never came back");
 
     // A refused reboot ends the indicator and starts no wait.
     m_sim.scriptFault(DeviceSimFixture::Fault::replyCode("reboot", 1007, 1, "refused"));

@@ -7,6 +7,7 @@
 #include "clientwindow.h"
 #include "devicesimfixture.h"
 #include "pagehost.h"
+#include "queuedspy.h"
 #include "signedindevice.h"
 #include "tabstandin.h"
 
@@ -27,6 +28,13 @@
 namespace {
 
 constexpr int kWait = 20000;
+// A reboot that lasts past any test: the test brings the device back.
+constexpr int kAwayMs = 600000;
+// The test server's answer to an online check of a device that is away.
+constexpr int kDeviceAway = 2005;
+// How far apart the panel's reboot checks are; the test holds each answer
+// for as long as it needs.
+constexpr int kCheckMs = 20;
 
 // The device's management page as the device's main page shows it, with the
 // main page's dialogs the management pages open.
@@ -64,6 +72,9 @@ private:
     void click(QQuickItem* target) const;
     void shot(const QString& name) const { PageHost::shootWindow(m_client->window, name); }
     QString toast() const { return m_client->find("sg_toast")->property("text").toString(); }
+    // Asks the cloud, as the account service does for a request of the
+    // test's own, until it says the device is away.
+    bool deviceSeenAway();
 
     QTemporaryDir m_data;
     DeviceSimFixture m_sim;
@@ -170,31 +181,75 @@ void TestManagePages::infoPanelAndRename()
 
 void TestManagePages::rebootWait_data()
 {
-    QTest::addColumn<int>("rebootMs");
-    QTest::addColumn<int>("nextCheckMs");
+    QTest::addColumn<int>("awayChecks");
+    QTest::addColumn<bool>("comesBack");
     QTest::addColumn<QString>("ending");
-    QTest::newRow("back in time") << 1500 << 600 << "Altheron restart complete";
-    QTest::newRow("still away after five checks") << 8000 << 50 << "Please wait while the device is being rebooted";
+    QTest::newRow("back after the first check") << 1 << true << "Altheron restart complete";
+    QTest::newRow("back at the last check") << 4 << true << "Altheron restart complete";
+    QTest::newRow("still away after five checks") << 5 << false << "Please wait while the device is being rebooted";
 }
 
+// The device stays away until the test brings it back, and each check the
+// panel makes is held at the server until the test has done so: the panel's
+// clock only spaces the checks, it decides nothing.
 void TestManagePages::rebootWait()
 {
-    QFETCH(int, rebootMs);
-    QFETCH(int, nextCheckMs);
+    QFETCH(int, awayChecks);
+    QFETCH(bool, comesBack);
     QFETCH(QString, ending);
-    QCOMPARE(m_sim.control("users/config", {{"deviceId", m_sim.deviceId(0)}, {"rebootMs", rebootMs}})
+    QCOMPARE(m_sim.control("users/config", {{"deviceId", m_sim.deviceId(0)}, {"rebootMs", kAwayMs}})
                  .value("code").toInt(), 1);
+    // The reboot's answer waits until the device is seen away.
+    DeviceSimFixture::Fault rebootHeld;
+    rebootHeld.command = QStringLiteral("reboot");
+    rebootHeld.hold = true;
+    QVERIFY(m_sim.scriptFault(rebootHeld));
     QQuickItem* panel = item("deviceInfoPanel");
-    panel->setProperty("firstCheckMs", 400);
-    panel->setProperty("nextCheckMs", nextCheckMs);
+    panel->setProperty("firstCheckMs", kCheckMs);
+    panel->setProperty("nextCheckMs", kCheckMs);
     QObject* alert = m_client->find("sg_alert");
     click(item("restartButton"));
     QTRY_VERIFY(alert->property("isShow").toBool());
     QMetaObject::invokeMethod(alert, "confirmAction");
-    QTRY_VERIFY_WITH_TIMEOUT(m_client->find("sg_alert")->property("massage").toString() == ending
-                                 && alert->property("isShow").toBool(),
+    QVERIFY2(deviceSeenAway(), "the device never went away");
+
+    // From here on every check is the panel's.
+    QVERIFY(m_sim.clearRequests());
+    if (comesBack) {
+        DeviceSimFixture::Fault checkHeld;
+        checkHeld.command = QStringLiteral("isOnline");
+        checkHeld.hold = true;
+        checkHeld.count = awayChecks;
+        QVERIFY(m_sim.scriptFault(checkHeld));
+    }
+    QVERIFY(m_sim.releaseHeldReplies());
+    for (int check = 1; comesBack && check <= awayChecks; ++check) {
+        // The check was asked and answered "away"; the next is asked only
+        // once this answer is out.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return m_sim.requests("isOnline").size() == check && m_sim.heldReplies() == 1; }, kWait));
+        if (check == awayChecks)
+            QVERIFY(m_sim.setOnline(0, true));
+        QVERIFY(m_sim.releaseHeldReplies());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(alert->property("massage").toString() == ending && alert->property("isShow").toBool(),
                              kWait);
-    QVERIFY(m_sim.requests("isOnline").size() <= 5);
+    QCOMPARE(m_sim.requests("isOnline").size(), comesBack ? awayChecks + 1 : 5);
+}
+
+bool TestManagePages::deviceSeenAway()
+{
+    ZandorilUser& user = m_dev->user();
+    QueuedSpy online(&user, "rDeviceisOnline");
+    const ZR_HANDLE mine = reinterpret_cast<ZR_HANDLE>(this);
+    return QTest::qWaitFor(
+        [&] {
+            online.clear();
+            user.deviceisOnline(mine, m_sim.accessId(), m_sim.deviceId(0));
+            return online.wait(kWait) && online.first().at(0).value<ZR_HANDLE>() == mine
+                && online.first().at(1).toInt() == kDeviceAway;
+        },
+        kWait);
 }
 
 void TestManagePages::usersAndBindRequest()

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 // Every test runs on a fresh data folder and a fresh in-memory keychain.
 class TstConfig : public QObject {
     Q_OBJECT
@@ -215,6 +217,54 @@ private slots:
         QCOMPARE(CConfig::thumbCacheMaxBytes(), CConfig::kDefaultThumbCacheMaxBytes);
 
         QVERIFY2(!entry.waitedOn(), "the read waited on a FIFO");
+        QFile o(other);
+        QVERIFY(o.open(QIODevice::ReadOnly));
+        QCOMPARE(o.readAll(), otherText);
+    }
+
+    void plantedWhileRunningLosesNoValue_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a link to a file elsewhere") << "link";
+        QTest::newRow("a second name of a file elsewhere") << "hard link";
+        QTest::newRow("a FIFO") << "fifo";
+    }
+
+    // While the client runs, something else takes config.ini's name: the next
+    // change is saved with every value the store holds, in a file of the
+    // client's own, and what was planted (or what it names) is left as it was.
+    void plantedWhileRunningLosesNoValue()
+    {
+        QFETCH(QString, kind);
+        writeIni("[Environment]\nApp=1\nDeviceUUID=0123456789abcdef0123456789abcdef\nDownPath=/home/u/Downloads\n"
+                 "TestServiceUrl=127.0.0.1:4000\n[QuorVella]\naccount=13800000000\n");
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        const QString other = elsewhere.filePath("other.ini");
+        const QByteArray otherText = "[Environment]\nLang=de\n";
+        {
+            QFile f(other);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(otherText) == otherText.size());
+        }
+        CConfig config;
+        QCOMPARE(config.account(), QString("13800000000"));
+        QVERIFY(QFile::remove(iniPath()));
+        PlantedEntry entry(kind, other, iniPath(), 5000);
+        QVERIFY(entry.made());
+
+        config.setAppLanguage("zh_CN");
+
+        QVERIFY2(!entry.waitedOn(), "the save waited on a FIFO");
+        struct stat st {};
+        QVERIFY(::lstat(QFile::encodeName(iniPath()).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+                st.st_nlink == 1);
+        const QSettings saved(iniPath(), QSettings::IniFormat);
+        QCOMPARE(saved.value("Environment/App").toInt(), 1);
+        QCOMPARE(saved.value("Environment/DeviceUUID").toString(), QString("0123456789abcdef0123456789abcdef"));
+        QCOMPARE(saved.value("Environment/DownPath").toString(), QString("/home/u/Downloads"));
+        QCOMPARE(saved.value("Environment/TestServiceUrl").toString(), QString("127.0.0.1:4000"));
+        QCOMPARE(saved.value("QuorVella/account").toString(), QString("13800000000"));
+        QCOMPARE(saved.value("Environment/Lang").toString(), QString("zh_CN"));
         QFile o(other);
         QVERIFY(o.open(QIODevice::ReadOnly));
         QCOMPARE(o.readAll(), otherText);

@@ -239,6 +239,8 @@ private slots:
     void goneObjectReleasesItsConnections();
     void swappedDataFolderRedirectsNothing_data();
     void swappedDataFolderRedirectsNothing();
+    void dataFolderGoneWhileRunningGetsTables_data();
+    void dataFolderGoneWhileRunningGetsTables();
     void heldLayerOpensOnlyOwnFiles_data();
     void heldLayerOpensOnlyOwnFiles();
 
@@ -464,10 +466,12 @@ void TstDbSchema::openOnlyModes()
         QVERIFY(db.getUploadFileTotalNum("a", "d", count));
         return;
     }
-    // Open only: nothing exists until a mode-0 object creates the tables.
-    QVERIFY(!db.getUploadFileTotalNum("a", "d", count));
-    QCOMPARE(count, -1);
+    // Open only, but a file it makes gets its tables: no file is ever left
+    // without them.
+    QVERIFY(db.getUploadFileTotalNum("a", "d", count));
+    QCOMPARE(count, 0);
     DBHelp full(0, m_path);
+    QVERIFY(full.isInitDB());
     QVERIFY(db.getUploadFileTotalNum("a", "d", count));
     QCOMPARE(count, 0);
 }
@@ -1024,6 +1028,37 @@ QStringList namesIn(const QString& folder)
 }
 } // namespace
 
+namespace {
+// The client started on the data folder data, a row "before.txt" written.
+std::unique_ptr<DBHelp> startedOn(const QString& data)
+{
+    qputenv("ZR_DATA_DIR", QFile::encodeName(data));
+    auto db = std::make_unique<DBHelp>(0);
+    QList<UploadFileInfo> before{uploadRow("before.txt")};
+    if (!db->isInitDB() || !db->addUploadFile(before))
+        db.reset();
+    return db;
+}
+
+// A row "after.txt" written once the client started: through a queue's
+// object made now, or through db's connection on a thread of its own.
+bool addedAfterStart(DBHelp& db, bool otherThread)
+{
+    bool added = false;
+    if (otherThread) {
+        std::unique_ptr<QThread> writer(QThread::create([&] {
+            QList<UploadFileInfo> rows{uploadRow("after.txt")};
+            added = db.addUploadFile(rows);
+        }));
+        writer->start();
+        return writer->wait(20000) && added;
+    }
+    DBHelp up(1);
+    QList<UploadFileInfo> rows{uploadRow("after.txt")};
+    return up.isInitDB() && up.addUploadFile(rows);
+}
+} // namespace
+
 void TstDbSchema::swappedDataFolderRedirectsNothing_data()
 {
     QTest::addColumn<bool>("otherThread");
@@ -1042,35 +1077,56 @@ void TstDbSchema::swappedDataFolderRedirectsNothing()
     const QString away = data + ".away";
     const QString other = m_dir->filePath("other");
     QVERIFY(QDir().mkpath(other));
-    qputenv("ZR_DATA_DIR", QFile::encodeName(data));
     auto restore = qScopeGuard([] { qunsetenv("ZR_DATA_DIR"); });
-    DBHelp db(0);
-    QVERIFY(db.isInitDB());
-    QList<UploadFileInfo> before{uploadRow("before.txt")};
-    QVERIFY(db.addUploadFile(before));
+    const std::unique_ptr<DBHelp> db = startedOn(data);
+    QVERIFY(db);
     QVERIFY(QDir().rename(data, away));
     QVERIFY(QFile::link(other, data));
 
-    bool added = false;
-    if (otherThread) {
-        std::unique_ptr<QThread> writer(QThread::create([&] {
-            QList<UploadFileInfo> rows{uploadRow("after.txt")};
-            added = db.addUploadFile(rows);
-        }));
-        writer->start();
-        QVERIFY(writer->wait(20000));
-    } else {
-        DBHelp up(1);
-        QVERIFY2(up.isInitDB(), qPrintable(up.initError()));
-        QList<UploadFileInfo> rows{uploadRow("after.txt")};
-        added = up.addUploadFile(rows);
-    }
-    QVERIFY(added);
+    QVERIFY(addedAfterStart(*db, otherThread));
 
     QCOMPARE(namesIn(other), QStringList());
     RawDb raw(away + "/quorvella.db");
     QCOMPARE(raw.column("SELECT name FROM qv_upload_file ORDER BY fId"), (QVariantList{"before.txt", "after.txt"}));
     QVERIFY(QFile::remove(data));
+}
+
+void TstDbSchema::dataFolderGoneWhileRunningGetsTables_data()
+{
+    QTest::addColumn<QString>("gone");   // what became of the data folder
+    QTest::addColumn<bool>("otherThread");
+    for (const char* gone : {"removed", "renamed away, a folder of the user's at its name"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, a queue's object made afterwards").arg(gone))) << gone << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, a connection on another thread").arg(gone))) << gone << true;
+    }
+}
+
+// Once the client started, its data folder is removed (or renamed away and a
+// folder of the user's made at its name): the folder then held anew gets a
+// database with its tables and version at the first connection there, and
+// the rows written through it are in that file.
+void TstDbSchema::dataFolderGoneWhileRunningGetsTables()
+{
+    QFETCH(QString, gone);
+    QFETCH(bool, otherThread);
+    const QString data = m_dir->filePath("data");
+    auto restore = qScopeGuard([] { qunsetenv("ZR_DATA_DIR"); });
+    const std::unique_ptr<DBHelp> db = startedOn(data);
+    QVERIFY(db);
+    if (gone == "removed") {
+        QVERIFY(QDir(data).removeRecursively());
+    } else {
+        QVERIFY(QDir().rename(data, data + ".away"));
+        QVERIFY(QDir().mkdir(data));
+    }
+
+    QVERIFY(addedAfterStart(*db, otherThread));
+
+    RawDb raw(data + "/quorvella.db");
+    QCOMPARE(raw.columns("qv_upload_file"), kUploadCols);
+    QCOMPARE(raw.columns("qv_extlink_list"), kExtlinkCols);
+    QCOMPARE(raw.value("select version from qv_app").toString(), QString("v1.0"));
+    QCOMPARE(raw.column("SELECT name FROM qv_upload_file ORDER BY fId"), QVariantList{"after.txt"});
 }
 
 void TstDbSchema::heldLayerOpensOnlyOwnFiles_data()
@@ -1097,9 +1153,8 @@ void TstDbSchema::heldLayerOpensOnlyOwnFiles()
     QFETCH(QString, name);
     QFETCH(bool, wal);
     const QString folder = m_dir->filePath("held");
-    QVERIFY(OwnFolders::hold(folder) >= 0);
-    const QString byFd = OwnFolders::byDescriptor(folder);
-    QVERIFY(byFd.startsWith("/proc/self/fd/"));
+    const int held = OwnFolders::hold(folder);
+    QVERIFY(held >= 0);
     {
         RawDb seed(folder + "/held.db");
         QVERIFY(seed.exec(wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE"));
@@ -1123,7 +1178,7 @@ void TstDbSchema::heldLayerOpensOnlyOwnFiles()
 
     QVERIFY(HeldFolderVfs::name());
     sqlite3* handle = nullptr;
-    const int opened = sqlite3_open_v2(HeldFolderVfs::uri(byFd, "held.db").toUtf8().constData(), &handle,
+    const int opened = sqlite3_open_v2(HeldFolderVfs::uri(held, "held.db").toUtf8().constData(), &handle,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
     const int wrote = opened == SQLITE_OK
         ? sqlite3_exec(handle, "INSERT INTO t VALUES (1)", nullptr, nullptr, nullptr)

@@ -193,6 +193,7 @@ void uploadCreate(Context& ctx)
     // An unknown task id (say, from before a restart) starts over as a new task.
     task = UploadTask();
     task.fileName = safeName(ctx.str("fileName"));
+    task.askedName = task.fileName;
     if (task.fileName.empty()) {
         ctx.reply(400, "invalid file name");
         return;
@@ -245,7 +246,7 @@ void uploadCreate(Context& ctx)
 // a task finished here made: its size and, when given, its MD5. A file found
 // by its name alone: its size and the MD5 the device keeps of it (none above
 // kMd5MaxBytes), which must be the one given; a name and a size prove nothing.
-void answerWhole(Context& ctx, const std::string& rel, bool byName)
+void answerWhole(Context& ctx, const std::string& rel, bool byName, const std::string& openTask = std::string())
 {
     const std::string md5 = ctx.str("fileMd5");
     fs::path file;
@@ -262,15 +263,31 @@ void answerWhole(Context& ctx, const std::string& rel, bool byName)
         data["fileId"] = Json::Int64(ctx.idOf(rel));
         data["fileName"] = rel.substr(rel.rfind('/') + 1);
         data["path"] = rel;
+    } else if (!openTask.empty()) {
+        data["taskId"] = openTask;
     }
     ctx.ok(data);
+}
+
+// The open task of a create whose answer the client never kept: this
+// folder's, for a file of the name, size and MD5 asked about.
+std::string openTaskOf(Context& ctx, const std::string& dirRel, const std::string& name)
+{
+    UploadTask like;
+    like.deviceId = ctx.device->id;
+    like.dirRel = dirRel;
+    like.fileSize = ctx.int64("fileSize", -1);
+    like.md5 = ctx.str("fileMd5");
+    UploadTask open;
+    return ctx.state.findOpenUpload(like, name, open) ? open.taskId : std::string();
 }
 
 // Whether the upload is whole on the device already: a client that did not
 // see its upload end asks before sending it again. A task finished here is
 // answered by the file it made, whatever that is called now (its id follows
 // it on disk); any other by the file of the name asked in the folder. No other
-// file of the folder counts, whatever its content.
+// file of the folder counts, whatever its content. Not whole, it names the
+// open task of a create the client sent but whose answer it never kept.
 void uploadCheck(Context& ctx)
 {
     FinishedUpload done;
@@ -289,7 +306,7 @@ void uploadCheck(Context& ctx)
         return;
     }
     const std::string name = safeName(ctx.str("fileName"));
-    answerWhole(ctx, name.empty() ? std::string() : joinRel(dirRel, name), true);
+    answerWhole(ctx, name.empty() ? std::string() : joinRel(dirRel, name), true, openTaskOf(ctx, dirRel, name));
 }
 
 void uploadChunk(Context& ctx)

@@ -164,6 +164,22 @@ bool SimState::findUpload(const std::string& taskId, UploadTask& out) const
     return true;
 }
 
+bool SimState::findOpenUpload(const UploadTask& like, const std::string& name, UploadTask& out) const
+{
+    if (like.md5.empty() || name.empty())
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& entry : m_uploads) {
+        const UploadTask& t = entry.second;
+        if (t.deviceId == like.deviceId && t.dirRel == like.dirRel && t.fileSize == like.fileSize
+            && t.md5 == like.md5 && (t.askedName == name || t.fileName == name)) {
+            out = t;
+            return true;
+        }
+    }
+    return false;
+}
+
 void SimState::finishUpload(const std::string& taskId, const FinishedUpload& record)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -152,6 +152,7 @@ struct UploadTask {
     std::string taskId;
     std::string deviceId;
     std::string fileName;     // already reduced to one safe component
+    std::string askedName;    // the name the create asked for, before a taken one was replaced
     std::string dirRel;       // target folder, relative to the device root
     int64_t fileSize = 0;
     bool isCover = false;
@@ -212,6 +213,9 @@ public:
     std::string newTaskId();
     void putUpload(const UploadTask& t);
     bool findUpload(const std::string& taskId, UploadTask& out) const;
+    // An open task of the device for a file of this folder, size and MD5 (not
+    // empty) whose create asked for this name or that keeps it.
+    bool findOpenUpload(const UploadTask& like, const std::string& name, UploadTask& out) const;
     // The task ends: it is no longer open, and its record is kept.
     void finishUpload(const std::string& taskId, const FinishedUpload& record);
     bool findFinishedUpload(const std::string& taskId, FinishedUpload& out) const;

@@ -294,6 +294,16 @@ int RoadTest::groupId(const QString& name)
     return 0;
 }
 
+bool RoadTest::binFiles(const QStringList& rels)
+{
+    const QJsonObject found = m_sim.control(QStringLiteral("fileIds"), {{"deviceId", m_sim.deviceId(0)},
+                                                                        {"paths", QJsonArray::fromStringList(rels)}});
+    const QJsonArray ids = found.value("data").toObject().value("ids").toArray();
+    if (found.value("code").toInt() != 1 || ids.size() != rels.size())
+        return false;
+    return m_sim.deviceCommand(0, QStringLiteral("deleteDirOrFile"), {{"fileIds", ids}}).value("code").toInt() == 1;
+}
+
 bool RoadTest::openTransfers(const char* tab)
 {
     WindowUser& u = user();

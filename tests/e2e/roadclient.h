@@ -138,6 +138,9 @@ protected:
     // The id of the first device's public group of that name (0: none), as
     // the device lists the account's groups.
     int groupId(const QString& name);
+    // The first device's files at those paths deleted into its recycle bin,
+    // as another client of the account deletes them.
+    bool binFiles(const QStringList& rels);
     // The Transfer page, on the tab of that name ("ts_tab_upload").
     bool openTransfers(const char* tab);
     // The rows of the transfer list shown.

@@ -492,7 +492,9 @@ void TestAllChangesRoads::refusalKeepsWhatWasNotDeletedTicked()
     QTRY_COMPARE_WITH_TIMEOUT(files().status(), status(120, 120, 120), kWait);
     QCOMPARE(m_client->toasts->shown,
              QStringList{QStringLiteral("error: 130 chosen: 10 deleted, 120 not deleted. Disk asleep")});
-    // The rows in view: the first of those left.
+    // The rows in view, as the window drew them once the rows changed: the
+    // first of those left.
+    QVERIFY(u.drawn());
     const QStringList rows = files().rowNames();
     QVERIFY(!rows.isEmpty());
     QCOMPARE(rows, left.mid(0, rows.size()));

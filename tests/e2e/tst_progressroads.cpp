@@ -9,7 +9,6 @@
 #include "devicesimfixture.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QJsonArray>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QtTest>
@@ -80,13 +79,7 @@ bool TestProgressRoads::binAll()
     QStringList rels;
     for (int i = 0; i < kFiles; ++i)
         rels << kFolder + "/" + fileName(i);
-    const QJsonObject found = m_sim.control(QStringLiteral("fileIds"), {{"deviceId", m_sim.deviceId(0)},
-                                                                        {"paths", QJsonArray::fromStringList(rels)}});
-    const QJsonArray ids = found.value("data").toObject().value("ids").toArray();
-    if (found.value("code").toInt() != 1 || ids.size() != kFiles)
-        return false;
-    const QJsonObject deleted = m_sim.deviceCommand(0, QStringLiteral("deleteDirOrFile"), {{"fileIds", ids}});
-    return deleted.value("code").toInt() == 1 && filesIn(kFolder) == 0;
+    return binFiles(rels) && filesIn(kFolder) == 0;
 }
 
 void TestProgressRoads::signIn()

@@ -8,6 +8,7 @@
 #include "clientwindow.h"
 #include "devicesession.h"
 #include "devicesimfixture.h"
+#include "linktablerefusal.h"
 #include "queuedspy.h"
 
 #include "protocols/createexternallinkresp.h"
@@ -65,6 +66,8 @@ public:
 
     ZandorilExtlink* links() const { return sdk->extlinkService(); }
     QString dataDir() const { return m_data.path(); }
+    // The receiving client's database file.
+    QString dbPath() const { return m_data.filePath(QStringLiteral("quorvella.db")); }
 
     // The owner shares the device entries at rels; the link as the device made it.
     Extlink createLink(const QString& title, const QString& code, const QStringList& rels)

@@ -88,12 +88,18 @@ private slots:
     void fileRoleLinkList();
     void fileRoleLinkListSelectAll();
     void codeAskedAgainWithoutKeychain();
+    void addedLinkTheTableRefuses_data();
+    void addedLinkTheTableRefuses();
 
 private:
     std::unique_ptr<ExtlinkListModel> receivedList();
     std::unique_ptr<ExtlinkFileListModel> contents(const Extlink& link, const QVariantMap& folder = QVariantMap(),
                                                    bool deviceMode = false);
     static bool fetch(QAbstractItemModel& model, int rows);
+    // The titles of the links a new list reads from the table, as the next
+    // start would show them. Its page is answered after everything the link
+    // service's thread was asked before.
+    QStringList storedTitles();
     // The contents of the one folder a link shares, opened from its top level.
     std::unique_ptr<ExtlinkFileListModel> sharedFolder(const Extlink& link);
 
@@ -128,6 +134,16 @@ bool TstExtlinkModels::fetch(QAbstractItemModel& model, int rows)
     if (model.canFetchMore(QModelIndex()))
         model.fetchMore(QModelIndex());
     return QTest::qWaitFor([&] { return model.rowCount() == rows; }, LinkWorld::kWaitMs);
+}
+
+QStringList TstExtlinkModels::storedTitles()
+{
+    auto model = receivedList();
+    Feedback fb(model.get());
+    model->fetchMore(QModelIndex());
+    if (!fb.states.wait(LinkWorld::kWaitMs))
+        return {QStringLiteral("(no page came)")};
+    return column(*model, "$Name");
 }
 
 std::unique_ptr<ExtlinkListModel> TstExtlinkModels::receivedList()
@@ -910,6 +926,9 @@ void TstExtlinkModels::codeAskedAgainWithoutKeychain()
         QVERIFY(ask.wait(LinkWorld::kWaitMs));
         model->checkExtlink(m_locked.url, "k7Q2");
         QTRY_COMPARE(fb.lastToast(), QString("Add extlink url ok."));
+        // The toast comes as the add is sent; the service's thread stores
+        // the link (and its code) after it.
+        QTRY_VERIFY_WITH_TIMEOUT(m_w.links()->existExtlink(m_locked.url), LinkWorld::kWaitMs);
     }
     ExtlinkCodes::forgetMemory();   // the next run
 
@@ -933,6 +952,69 @@ void TstExtlinkModels::codeAskedAgainWithoutKeychain()
     QCOMPARE(model->get().value("code").toString(), QString("k7Q2"));
     QVERIFY(!model->askCode(row));
     m_w.keychain.setAvailable(true);
+}
+
+void TstExtlinkModels::addedLinkTheTableRefuses_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("open link, kept") << "" << false;
+    QTest::newRow("open link, not kept") << "" << true;
+    QTest::newRow("locked link, kept") << "r8T3" << false;
+    QTest::newRow("locked link, not kept") << "r8T3" << true;
+}
+
+// A link the table cannot keep stays open in this run, and the user is told
+// it will be gone at the next start; a kept one adds no word to the add's.
+void TstExtlinkModels::addedLinkTheTableRefuses()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, refused);
+    const QString title = QString::fromLatin1(QTest::currentDataTag());
+    const Extlink link = m_w.createLink(title, code, {"notes.txt"});
+    QVERIFY(!link.shareId.isEmpty());
+    std::unique_ptr<LinkTableRefusal> refusal;
+    if (refused) {
+        refusal = std::make_unique<LinkTableRefusal>(m_w.dbPath());
+        QVERIFY(refusal->isOn());
+    }
+    auto model = receivedList();
+    Feedback fb(model.get());
+    QAbstractItemModelTester tester(model.get());
+    model->fetchMore(QModelIndex());   // the links kept so far, as a start shows them
+    QVERIFY(fb.states.wait(LinkWorld::kWaitMs));
+    const QStringList before = column(*model, "$Name");
+    QueuedSpy ask(model.get(), "extractedCodeExtlink");
+    model->addExtlink(link.url);
+    QStringList said;
+    if (!code.isEmpty()) {
+        QVERIFY(ask.wait(LinkWorld::kWaitMs));
+        model->checkExtlink(link.url, code);
+        said << "Add extlink url ok.";
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), before.size() + 1, LinkWorld::kWaitMs);
+    QCOMPARE(column(*model, "$Name"), QStringList{title} + before);
+
+    const QStringList stored = storedTitles();
+    refusal.reset();
+    if (refused) {
+        said << "This share link is open now, but it could not be saved and will be gone the next time "
+                "Quorvella starts. Add it again then.";
+        QVERIFY2(!stored.contains(title), qPrintable(stored.join(", ")));
+        QTRY_COMPARE(fb.toasts.size(), said.size());
+        QCOMPARE(fb.toasts.last().at(0).toInt(), ZandorilExtlink::kAddFailed);
+        QCOMPARE(fb.toasts.last().at(2).toInt(), int(ToastError));
+    } else {
+        QVERIFY2(stored.contains(title), qPrintable(stored.join(", ")));
+    }
+    QStringList toasts;
+    for (const QVariantList& toast : qAsConst(fb.toasts))
+        toasts << toast.at(1).toString();
+    QCOMPARE(toasts, said);
+    // Open all the same, and gone from the table again for the rows after.
+    QCOMPARE(column(*model, "$Name"), QStringList{title} + before);
+    model->operateRemove(0);
+    QVERIFY(!storedTitles().contains(title));
 }
 
 QTEST_MAIN(TstExtlinkModels)

@@ -12,6 +12,11 @@
 
 #include "changinglists.h"
 
+#include "zrresources.h"
+
+#include <QtCore/QScopeGuard>
+#include <QtCore/QTranslator>
+
 using namespace changing;
 
 class TestAllChanges : public ChangingListsTest {
@@ -89,22 +94,43 @@ void TestAllChanges::keepsChangingIsSaidBeforeAnythingIsSent()
 
 // Page 2 fails under select all: "all" ends with words that say so, with
 // the device's reason and what is selected (a list with no device total
-// cannot say of how many).
+// cannot say of how many), in the window's language. What the words say is
+// selected stays so when the view then asks for the next page, as a list
+// view at the end of its rows does: the page lands unticked beside it.
 void TestAllChanges::failedPageSaysAllStopped_data()
 {
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("reason"); // the device's words
     QTest::addColumn<QString>("words");
-    QTest::newRow("folder") << "folder" << "Select all stopped: 60 of 99 items are selected. Disk asleep.";
-    QTest::newRow("pictures") << "pictures" << "Select all stopped: 60 items are selected. Disk asleep.";
-    QTest::newRow("Samba folder") << "Samba folder" << "Select all stopped: 60 items are selected. Disk asleep.";
-    QTest::newRow("USB folder") << "USB folder" << "Select all stopped: 60 items are selected. Disk asleep.";
-    QTest::newRow("pictures by date") << "pictures by date"
+    const QString asleep = QStringLiteral("disk asleep");
+    const QString asleepZh = QStringLiteral("磁盘已休眠");
+    QTest::newRow("folder") << "folder" << "en" << asleep
+                            << "Select all stopped: 60 of 99 items are selected. Disk asleep.";
+    QTest::newRow("recycle bin") << "recycle bin" << "en" << asleep
+                                 << "Select all stopped: 60 of 99 items are selected. Disk asleep.";
+    QTest::newRow("pictures") << "pictures" << "en" << asleep
+                              << "Select all stopped: 60 items are selected. Disk asleep.";
+    QTest::newRow("Samba folder") << "Samba folder" << "en" << asleep
+                                  << "Select all stopped: 60 items are selected. Disk asleep.";
+    QTest::newRow("USB folder") << "USB folder" << "en" << asleep
+                                << "Select all stopped: 60 items are selected. Disk asleep.";
+    QTest::newRow("pictures by date") << "pictures by date" << "en" << asleep
                                       << "Select all stopped: 60 items are selected. Disk asleep.";
+    // Chinese sentences follow each other without a space between them.
+    QTest::newRow("folder, Chinese") << "folder" << "zh_CN" << asleepZh
+                                     << QStringLiteral("全选已停止：共 99 项，已选中 60 项。磁盘已休眠。");
+    QTest::newRow("recycle bin, Chinese") << "recycle bin" << "zh_CN" << asleepZh
+                                          << QStringLiteral("全选已停止：共 99 项，已选中 60 项。磁盘已休眠。");
+    QTest::newRow("Samba folder, Chinese") << "Samba folder" << "zh_CN" << asleepZh
+                                           << QStringLiteral("全选已停止：已选中 60 项。磁盘已休眠。");
 }
 
 void TestAllChanges::failedPageSaysAllStopped()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, language);
+    QFETCH(QString, reason);
     QFETCH(QString, words);
     const Kind k = kindOf(kind);
     QVERIFY(fill(k, 99));
@@ -112,13 +138,29 @@ void TestAllChanges::failedPageSaysAllStopped()
     QVERIFY(list);
     BaseListModel& m = *list;
     Feedback feedback(&m);
-    QVERIFY(m_kit.fail(k.pageCommand, 2001, QStringLiteral("disk asleep")));
+    zrInitResources();
+    QTranslator catalogue;
+    QVERIFY(catalogue.load(QStringLiteral(":/i18n/zandoril_ui_") + language));
+    QCoreApplication::installTranslator(&catalogue);
+    const auto removeCatalogue = qScopeGuard([&] { QCoreApplication::removeTranslator(&catalogue); });
+    QVERIFY(m_kit.fail(k.pageCommand, 2001, reason));
     m.allSelect();
     QTRY_VERIFY_WITH_TIMEOUT(!fetchingAll(m) && !m.isLoading(), kWait);
     QCOMPARE(m.selectNum(), qint64(kPage));
     QVERIFY(!m.isAll());
     QCOMPARE(feedback.lastText(), words);
     QCOMPARE(feedback.lastLevel(), int(ToastError));
+
+    // The next page, as the view asks for it once the cover has gone.
+    const int pagesBefore = m_kit.sent(k.pageCommand).size();
+    QVERIFY(m.canFetchMore(QModelIndex()));
+    m.fetchMore(QModelIndex());
+    QTRY_VERIFY_WITH_TIMEOUT(!m.isLoading(), kWait);
+    QCOMPARE(m_kit.sent(k.pageCommand).size(), pagesBefore + 1);
+    QCOMPARE(m.loadFileNum(), qint64(99));
+    QCOMPARE(m.selectNum(), qint64(kPage));
+    QVERIFY(!m.isAll());
+    QCOMPARE(feedback.lastText(), words);
 }
 
 // The user unticks a row while page 2 is on its way: "all" ends there, and

@@ -736,7 +736,11 @@ void TestBatchOutcome::countsAreGrouped_data()
            "1,500 could not be checked. Disk asleep";
     QTest::newRow("thousands gone, in Chinese")
         << "zh_CN" << int(BatchedAction::Deleted) << QList<int>{3000, 1000, 2000, 0, 1200, 0}
-        << QStringLiteral("已选 3,000 项：已删除 1,000 项，2,000 项此前已不存在。 1,200 项在选中后已被改动，未作处理。");
+        << QStringLiteral("已选 3,000 项：已删除 1,000 项，2,000 项此前已不存在。1,200 项在选中后已被改动，未作处理。");
+    // Chinese sentences run on, with no Latin space after their stop.
+    QTest::newRow("unchecked, in Chinese")
+        << "zh_CN" << int(BatchedAction::Deleted) << QList<int>{3000, 1000, 0, 0, 0, 2000}
+        << QStringLiteral("已选 3,000 项：已删除 1,000 项。2,000 项无法核实。Disk asleep");
 }
 
 // A count in the words is grouped the user's way, whatever its size, and

@@ -123,6 +123,7 @@ private slots:
     void selection_data();
     void selection();
     void nextPageEmptiesSelection();
+    void selectionFactsFollowEveryRowChosen();
     void rowMapsCarryThePath();
     void icons_data();
     void icons();
@@ -391,6 +392,41 @@ void TestFolderList::nextPageEmptiesSelection()
     QVERIFY(!list.model.selectIsFiles());
     QCOMPARE(list.model.getSelectFolderIds(), QVariantList{m_kit.id("big/zfolder")});
     QVERIFY(m_kit.id("big/zfolder") > (qint64(1) << 32));
+}
+
+// With every row chosen the facts are kept over the rows, not walked again on
+// each page: they follow every change of the rows all the same.
+void TestFolderList::selectionFactsFollowEveryRowChosen()
+{
+    List list(m_kit);
+    for (const char* rel : {"docs/a.pdf", "docs/b.txt", "docs/c.jpg"})
+        QVERIFY(m_kit.write(rel));
+    list.model.setMy(m_kit.folderMap("docs"));
+    list.model.refreshData();
+    QVERIFY(list.loadAll());
+    const auto chooseAll = [&] {
+        list.model.allSelect();
+        QTRY_VERIFY_WITH_TIMEOUT(!list.model.fetchingAll(), 20000);
+        QCOMPARE(list.model.selectNum(), qint64(list.model.rowCount()));
+    };
+    chooseAll();
+    QVERIFY(list.model.selectIsFiles());
+    QVERIFY(!list.model.selectIsLoves());
+    // A value of every row changes (the action lets the choice go): chosen
+    // again, the rows answer as they are now.
+    QVERIFY(list.toastOf([&] { list.model.fileCollect(); }));
+    chooseAll();
+    QVERIFY(list.model.selectIsLoves());
+    QVERIFY(list.toastOf([&] { list.model.fileCancelCollect(); }));
+    chooseAll();
+    QVERIFY(!list.model.selectIsLoves());
+    // The list read again with a folder among the rows.
+    QVERIFY(m_kit.mkdir("docs/sub"));
+    list.model.refreshData();
+    QVERIFY(list.loadAll());
+    chooseAll();
+    QCOMPARE(list.model.selectNum(), qint64(4));
+    QVERIFY(!list.model.selectIsFiles());
 }
 
 void TestFolderList::rowMapsCarryThePath()

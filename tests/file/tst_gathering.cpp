@@ -439,9 +439,9 @@ void TestGathering::countsReadGroupedInTheUsersLanguage_data()
     QTest::newRow("en, changed, total") << "en" << true << false << changedOf;
     QTest::newRow("en, changed, no total") << "en" << false << false << changed;
     QTest::newRow("zh_CN, stopped, total")
-        << "zh_CN" << true << true << QStringLiteral("全选已停止：共 %2 项，已选中 %1 项。 Disk asleep.");
+        << "zh_CN" << true << true << QStringLiteral("全选已停止：共 %2 项，已选中 %1 项。Disk asleep.");
     QTest::newRow("zh_CN, stopped, no total")
-        << "zh_CN" << false << true << QStringLiteral("全选已停止：已选中 %1 项。 Disk asleep.");
+        << "zh_CN" << false << true << QStringLiteral("全选已停止：已选中 %1 项。Disk asleep.");
     QTest::newRow("zh_CN, changed, total")
         << "zh_CN" << true << false << QStringLiteral("加载全部项目期间列表有变化：共 %2 项，已选中 %1 项。操作前请先核对。");
     QTest::newRow("zh_CN, changed, no total")

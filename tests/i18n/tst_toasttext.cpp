@@ -183,7 +183,8 @@ void TestToastText::failureNamesItsAction()
 
 // A reply's words made a sentence and joined to the client's own words in
 // front of another sentence, as a share link's failed list says it: a
-// Chinese sentence ends with the Chinese full stop, never a Latin one.
+// Chinese sentence ends with the Chinese full stop, never a Latin one, even
+// where its last word is Latin; an English one ends with a Latin stop.
 void TestToastText::joinedSentenceEndsInItsLanguage_data()
 {
     QTest::addColumn<bool>("chinese");
@@ -198,6 +199,13 @@ void TestToastText::joinedSentenceEndsInItsLanguage_data()
                                                      << QStringLiteral("错误码2150。") + refresh;
     QTest::newRow("Chinese words that end already") << true << QStringLiteral("服务繁忙！")
                                                     << QStringLiteral("服务繁忙！") + refresh;
+    // The sentence's language, not its last letter's script, picks the stop.
+    QTest::newRow("Chinese words ending in a Latin word") << true << QStringLiteral("设备忙，请检查USB")
+                                                          << QStringLiteral("设备忙，请检查USB。") + refresh;
+    QTest::newRow("Chinese words ending in a Latin name, English window")
+        << false << QStringLiteral("无法打开 report") << QStringLiteral("无法打开 report。 Click Refresh to try again.");
+    QTest::newRow("English words ending in a Chinese name") << false << QStringLiteral("cannot open 报告")
+                                                            << QStringLiteral("Cannot open 报告. Click Refresh to try again.");
     QTest::newRow("Chinese words, English window") << false << QStringLiteral("服务繁忙，请稍后再试")
                                                    << QStringLiteral("服务繁忙，请稍后再试。 Click Refresh to try again.");
     QTest::newRow("English words, English window") << false << "service busy"

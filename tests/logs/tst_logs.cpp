@@ -193,6 +193,13 @@ private slots:
         QTest::newRow("the app's own link keeps its share id")
             << "open quorvella://s.example/share?shareId=s-1&code=k7Q2 and https://s.example/x?a=1"
             << "open quorvella://s.example/share?shareId=s-1&code=*** and https://s.example/x?a=1";
+        // Its own key encoded, or in another case: still the link's own query.
+        QTest::newRow("the app's own link, its share id's key encoded")
+            << "open https://s.example/share?sh%61reID=s-1&code=k7Q2 now"
+            << "open https://s.example/share?sh%61reID=s-1&code=*** now";
+        QTest::newRow("link nested in a query that ends with empty items")
+            << "launch '" + weibo + "https%3A%2F%2Fs.example%2Fshare%3FshareId%3Ds-1%0ACode%3A%0Ak7Q2&&' now"
+            << "launch 'http://service.weibo.com/share/share.php?***' now";
         QTest::newRow("encoded twice") << "a?u=x%253FshareId%253Ds%2526code%253Dk7Q2%2526t%253D1"
                                        << "a?u=x%253FshareId%253Ds%2526code%253D***%2526t%253D1";
         QTest::newRow("encoded key") << "x?%63%6F%64%65=k7Q2&y=1" << "x?%63%6F%64%65=***&y=1";
@@ -522,6 +529,24 @@ private slots:
         QDebug(&invisibleQuoted).nospace() << invisible;
         QTest::newRow("invisible character as qDebug writes it")
             << invisible << "line \"" << invisibleQuoted.mid(1, invisibleQuoted.size() - 2) << "\" now";
+
+        // Far into a line of ordinary text, which is looked at only for a
+        // pair that begins a value or a sign that may start an escape: the
+        // first of them, however late, still leads to the value.
+        const QString ordinary =
+            QStringLiteral("ZandorilTab::x - 3 files listed in folder 4711: photos, notes; name=a&size=3 ").repeated(64);
+        QTest::newRow("as it is, late in ordinary text") << plain << ordinary << plain << " now";
+        QTest::newRow("percent-encoded, late in ordinary text") << odd << ordinary + "GET /a?q=" << percent << " now";
+        QTest::newRow("percent-encoded twice, late in ordinary text")
+            << odd << ordinary << QString::fromLatin1(QUrl::toPercentEncoding(percent)) << " now";
+        QTest::newRow("entities, late in ordinary text") << odd << ordinary + "<p>" << odd.toHtmlEscaped() << "</p> now";
+        QTest::newRow("JSON text, late in ordinary text")
+            << odd << ordinary + "reply [\"" << json.mid(2, json.size() - 4) << "\"] now";
+        // The escape comes while the value's first characters are being matched.
+        QTest::newRow("an escape inside the value, late in ordinary text")
+            << QStringLiteral("k7Q2zz-9TTq") << ordinary << QStringLiteral("k7Q2zz%2D9TTq") << " now";
+        QTest::newRow("a value that starts with an escape's sign, late in ordinary text")
+            << QStringLiteral("%k7Q2zz9TTq") << ordinary << QStringLiteral("%k7Q2zz9TTq") << " now";
     }
     void heldValuesAreMaskedInEveryForm()
     {

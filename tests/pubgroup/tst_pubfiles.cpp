@@ -12,6 +12,10 @@
 #include "manager/qvdownloadmanager.h"
 #include "models/pubgroup/pubfilelistmodel.h"
 #include "types/zrfolderinfo.h"
+#include "zrresources.h"
+
+#include <QtCore/QScopeGuard>
+#include <QtCore/QTranslator>
 
 using namespace pubgroupkit;
 
@@ -35,6 +39,7 @@ private slots:
     void newFolderOnTopBlankRefused();
     void renameKeepsTheExtension_data();
     void renameKeepsTheExtension();
+    void deleteRemovesTheNamedRows_data();
     void deleteRemovesTheNamedRows();
     void moveStopsAtTheSecondFile();
     void copyStartsOnTheDevice();
@@ -211,8 +216,26 @@ void TestPubFiles::renameKeepsTheExtension()
     QVERIFY(m_kit.exists(rel(g, sent)));
 }
 
+// A delete the device does whole says so as a folder's does, in the
+// language of the window.
+void TestPubFiles::deleteRemovesTheNamedRows_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("done");
+    QTest::newRow("English") << "en" << "Done.";
+    QTest::newRow("Chinese") << "zh_CN" << QStringLiteral("操作成功。");
+}
+
 void TestPubFiles::deleteRemovesTheNamedRows()
 {
+    QFETCH(QString, language);
+    QFETCH(QString, done);
+    zrInitResources();
+    QTranslator catalogue;
+    QVERIFY(catalogue.load(QStringLiteral(":/i18n/zandoril_ui_") + language));
+    QCoreApplication::installTranslator(&catalogue);
+    const auto removeCatalogue = qScopeGuard([&] { QCoreApplication::removeTranslator(&catalogue); });
+    QCOMPARE(QCoreApplication::translate("FileListModel", "Operation Successfully."), done);
     QStringList names;
     for (int i = 0; i < 10; ++i)
         names << QStringLiteral("d%1.txt").arg(i);
@@ -238,6 +261,8 @@ void TestPubFiles::deleteRemovesTheNamedRows()
     QCOMPARE(reset.size(), 0); // all rows still shown: no reload
     QVERIFY(!m_kit.exists(rel(g, third)));
     QVERIFY(!m_kit.exists(rel(g, seventh)));
+    QCOMPARE(files.feedback.lastText(), done);
+    QCOMPARE(files.feedback.lastLevel(), int(ToastSuccess));
 }
 
 void TestPubFiles::moveStopsAtTheSecondFile()

@@ -2,13 +2,14 @@
 
 // The top-level windows another process shows on the test's X display
 // ($DISPLAY, under Xvfb, where no window manager runs): found by the process
-// id the window carries (_NET_WM_PID), read by their titles, and closed as a
-// user closes one with its close button (WM_DELETE_WINDOW).
+// id the window carries (_NET_WM_PID), read by their titles and pictures, and
+// closed as a user closes one with its close button (WM_DELETE_WINDOW).
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVector>
+#include <QtGui/QImage>
 
 #include <xcb/xcb.h>
 
@@ -42,6 +43,33 @@ public:
         for (xcb_window_t window : shownOf(pid))
             titles << QString::fromUtf8(property(window, atom("_NET_WM_NAME"), atom("UTF8_STRING")));
         return titles;
+    }
+
+    // What the first shown window of that process shows now, at its size
+    // (null: none shows).
+    QImage shownImage(qint64 pid)
+    {
+        const QVector<xcb_window_t> windows = shownOf(pid);
+        if (windows.isEmpty())
+            return QImage();
+        xcb_get_geometry_reply_t* geometry =
+            xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, windows.first()), nullptr);
+        if (!geometry)
+            return QImage();
+        const int width = geometry->width;
+        const int height = geometry->height;
+        std::free(geometry);
+        xcb_get_image_reply_t* pixels = xcb_get_image_reply(
+            m_connection,
+            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, windows.first(), 0, 0, uint16_t(width),
+                          uint16_t(height), ~0u),
+            nullptr);
+        QImage image;
+        // A display of depth 24 keeps each pixel in 32 bits, as QImage's RGB32.
+        if (pixels && pixels->depth == 24 && xcb_get_image_data_length(pixels) == width * height * 4)
+            image = QImage(xcb_get_image_data(pixels), width, height, width * 4, QImage::Format_RGB32).copy();
+        std::free(pixels);
+        return image;
     }
 
     // Asks every shown window of that process to close, as its close button

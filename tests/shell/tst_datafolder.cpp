@@ -1,11 +1,16 @@
 // The client started on a data folder it cannot make its own: it makes
 // nothing there, opens nothing there (its settings could name another server,
 // a FIFO there would hold the start), says so in a window in the user's
-// language, and ends with 1 when asked to.
+// language, and ends with 1 when asked to. A data folder the user moved
+// elsewhere and linked to is the user's: the client starts on it as it was,
+// and the link stays.
 #include "plantedfifo.h"
 #include "singleappkit.h"
 
+#include "storages/dbhelp.h"
+
 #include <QtCore/QDirIterator>
+#include <QtCore/QSettings>
 #include <QtTest/QtTest>
 
 #include <memory>
@@ -55,6 +60,8 @@ private slots:
     void init();
     void refusedFolderIsNeverUsed_data();
     void refusedFolderIsNeverUsed();
+    void linkedFolderIsTheUsers_data();
+    void linkedFolderIsTheUsers();
 
 private:
     DeviceSimFixture m_sim;
@@ -92,6 +99,15 @@ void TestDataFolder::refusedFolderIsNeverUsed_data()
         << "file" << false << "zh_CN.UTF-8" << chinese << QStringLiteral("\u4e0d\u662f\u6587\u4ef6\u5939");
     QTest::newRow("under a file, the folder cannot be made")
         << "under file" << false << "en_GB.UTF-8" << english << QStringLiteral("could not be made or opened");
+    // The user's link at the data folder's name, to a folder that is not the
+    // user's alone: refused, and the link stays.
+    QTest::newRow("a link to another user's folder") << "link to other" << false << "en_GB.UTF-8" << english
+                                                      << otherUser;
+    QTest::newRow("a link to a folder others may write")
+        << "link to open" << false << "zh_CN.UTF-8" << chinese
+        << QStringLiteral("\u5176\u4ed6\u7528\u6237\u53ef\u4ee5\u66f4\u6539");
+    QTest::newRow("a link to a folder under one others may write, not sticky")
+        << "link under open" << false << "en_GB.UTF-8" << english << QStringLiteral("other users may change");
 }
 
 void TestDataFolder::refusedFolderIsNeverUsed()
@@ -125,7 +141,32 @@ void TestDataFolder::refusedFolderIsNeverUsed()
     std::unique_ptr<PlantedFifo> fifo;
     const QString ini = folder + QStringLiteral("/config.ini");
     QString watched = folder;
-    if (place == QLatin1String("other fifo")) {
+    QString shown = folder;   // the folder the words name
+    QString cause;            // the folder others may change, named too
+    QString linked;           // where the user's link at the name leads
+    if (place.startsWith(QLatin1String("link"))) {
+        QVERIFY(QDir(folder).removeRecursively());
+        linked = home.filePath(place == QLatin1String("link under open") ? QStringLiteral("open/data")
+                                                                          : QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(linked));
+        QFile file(linked + QStringLiteral("/config.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Environment]\nApp=1\nServiceUrl=" + m_sim.cloudHost().toUtf8() + "\n");
+        file.close();
+        const QByteArray native = QFile::encodeName(linked);
+        if (place == QLatin1String("link to other")) {
+            QVERIFY(giveAway(linked, 0755));
+            shown = linked;
+        } else if (place == QLatin1String("link to open")) {
+            QVERIFY(::chmod(native.constData(), 0777) == 0);
+            cause = linked;
+        } else {
+            cause = home.filePath(QStringLiteral("open"));
+            QVERIFY(::chmod(QFile::encodeName(cause).constData(), 0777) == 0);
+        }
+        QVERIFY(QFile::link(linked, folder));
+        watched = home.path();
+    } else if (place == QLatin1String("other fifo")) {
         fifo.reset(new PlantedFifo(ini, kWaitMs));
         QVERIFY(fifo->made());
         QVERIFY(giveAway(folder, 0755));
@@ -156,7 +197,8 @@ void TestDataFolder::refusedFolderIsNeverUsed()
     const QString words = said.mid(at, said.indexOf(QLatin1Char('\n'), at) - at);
     QVERIFY2(words.contains(title), qPrintable(words));
     QVERIFY2(words.contains(why), qPrintable(words));
-    QVERIFY2(words.contains(folder), qPrintable(words));
+    QVERIFY2(words.contains(shown), qPrintable(words));
+    QVERIFY2(cause.isEmpty() || words.contains(cause), qPrintable(words));
     QVERIFY2(client.said("main - the data folder is refused"), client.log.constData());
 
     // It waits for the user; a quit asked by signal ends it at once.
@@ -173,6 +215,80 @@ void TestDataFolder::refusedFolderIsNeverUsed()
         QVERIFY2(!fifo->released(), "the client waited on the FIFO in the refused folder");
     QVERIFY2(m_sim.requests().isEmpty(), client.log.constData());
     QVERIFY2(!client.said("ZandorilSdk::init"), client.log.constData());
+    if (!linked.isEmpty())
+        QCOMPARE(QFileInfo(folder).symLinkTarget(), linked);
+}
+
+void TestDataFolder::linkedFolderIsTheUsers_data()
+{
+    QTest::addColumn<mode_t>("above");   // the rights of the folder above the one linked to
+    QTest::newRow("under a folder of the user's") << mode_t(0755);
+    QTest::newRow("under a folder others may write, sticky") << mode_t(01777);
+}
+
+// The user moved the data folder to another disk and put a link to it at its
+// name: the client starts on it with what an earlier run left there (the
+// language, this computer's key, the account, the download folder, a queued
+// download), writes its log there, and the link is still the link.
+void TestDataFolder::linkedFolderIsTheUsers()
+{
+    QFETCH(mode_t, above);
+    IsolatedClientEnv env;
+    QVERIFY(env.isReady());
+    QTemporaryDir disk;
+    QVERIFY(disk.isValid());
+    const QString moved = disk.filePath(QStringLiteral("moved"));
+    const QString folder = moved + QStringLiteral("/zandoril");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(::chmod(QFile::encodeName(moved).constData(), above) == 0);
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
+    const QString downloads = disk.filePath(QStringLiteral("Downloads"));
+    const QByteArray settings = "[Environment]\nApp=1\nLang=zh_CN\nDeviceUUID=0123456789abcdef0123456789abcdef\n"
+                                "DownPath=" + QFile::encodeName(downloads) + "\n[QuorVella]\naccount=13800000000\n";
+    {
+        QFile ini(folder + QStringLiteral("/config.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly) && ini.write(settings) == settings.size());
+    }
+    const QString dbPath = folder + QStringLiteral("/quorvella.db");
+    {
+        DBHelp db(0, dbPath);
+        QVERIFY(db.isInitDB());
+        DownFileInfo row;
+        row.fileId = 42;
+        row.fileName = QStringLiteral("report.pdf");
+        row.accessId = QStringLiteral("a1");
+        row.deviceId = QStringLiteral("d1");
+        row.savePath = downloads;
+        row.fileSize = 1000;
+        QVERIFY(db.addDownFile(row));
+    }
+    QVERIFY(QDir(env.dataDir()).removeRecursively());
+    QVERIFY(QFile::link(folder, env.dataDir()));
+
+    ClientRun client(m_sim, env);
+    QTRY_VERIFY2_WITH_TIMEOUT(client.said("main - app home dir:"), client.log.constData(), kStartMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(!clientLog(env).isEmpty(), client.log.constData(), kStartMs);
+    QVERIFY(::kill(static_cast<pid_t>(client.process.processId()), SIGTERM) == 0);
+    QVERIFY2(client.process.waitForFinished(kWaitMs), client.log.constData());
+    client.said("");
+    const QByteArray log = clientLog(env);
+
+    // It used the folder as it was: its language, its database, its log.
+    QVERIFY2(log.contains("zandoril_ui_zh_CN"), log.constData());
+    QVERIFY2(log.contains(QFile::encodeName(dbPath)), log.constData());
+    QVERIFY(!QDir(folder + QStringLiteral("/logs")).entryList(QDir::Files).isEmpty());
+    // The link stays the user's link, and what the folder held is still there.
+    QCOMPARE(QFileInfo(env.dataDir()).symLinkTarget(), folder);
+    const QSettings kept(folder + QStringLiteral("/config.ini"), QSettings::IniFormat);
+    QCOMPARE(kept.value(QStringLiteral("Environment/Lang")).toString(), QStringLiteral("zh_CN"));
+    QCOMPARE(kept.value(QStringLiteral("Environment/DeviceUUID")).toString(),
+             QStringLiteral("0123456789abcdef0123456789abcdef"));
+    QCOMPARE(kept.value(QStringLiteral("Environment/DownPath")).toString(), downloads);
+    QCOMPARE(kept.value(QStringLiteral("QuorVella/account")).toString(), QStringLiteral("13800000000"));
+    DBHelp db(0, dbPath);
+    int queued = -1;
+    QVERIFY(db.getDownFileTotalNum(QStringLiteral("a1"), QStringLiteral("d1"), queued));
+    QCOMPARE(queued, 1);
 }
 
 QTEST_GUILESS_MAIN(TestDataFolder)

@@ -453,11 +453,12 @@ void TestSingleAppHandOver::givingUpReadsOnlyTheClientsOwnSettings_data()
     QTest::addColumn<QString>("planted");
     QTest::newRow("a FIFO at the settings file") << "fifo";
     QTest::newRow("a link at the settings file to a file elsewhere") << "link";
+    QTest::newRow("a second name of a file elsewhere at the settings file") << "hard link";
 }
 
 // While the running client answers nothing, something else takes the name of
-// its settings file: a FIFO that no one writes, or a link to a file elsewhere
-// that chooses Chinese. A second launch that gives up reads neither: it never
+// its settings file: a FIFO that no one writes, or a link or a second name of
+// a file elsewhere that chooses Chinese. A second launch that gives up reads neither: it never
 // waits on the FIFO, reads nothing through the link, and says so in the
 // system's language (English), until the user closes its window.
 void TestSingleAppHandOver::givingUpReadsOnlyTheClientsOwnSettings()
@@ -484,8 +485,10 @@ void TestSingleAppHandOver::givingUpReadsOnlyTheClientsOwnSettings()
     if (planted == "fifo") {
         fifo = std::make_unique<PlantedFifo>(settings, kWaitMs / 2);
         QVERIFY(fifo->made());
-    } else {
+    } else if (planted == "link") {
         QVERIFY(QFile::link(chosen, settings));
+    } else {
+        QVERIFY(::link(QFile::encodeName(chosen).constData(), QFile::encodeName(settings).constData()) == 0);
     }
 
     QProcessEnvironment over = onDisplay();

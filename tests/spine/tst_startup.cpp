@@ -19,6 +19,7 @@
 #include "storages/zandorilupgrade.h"
 #include "storages/zandoriluser.h"
 #include "utils/common.h"
+#include "utils/counttext.h"
 #include "utils/utils.h"
 #include "zrresources.h"
 
@@ -439,18 +440,24 @@ void TestStartup::cacheSizeAndClearing()
     write(thumb, 7);
     write(cache + "/other/d.bin", 3);
     write(Utils::getAppDataPath() + "logs/outside.txt", 1000); // not under the cache folder
-    QSignalSpy changed(&sdk, &ZandorilSdk::cachedSizeChanged);
+    // The size each change said (the count's answer comes on this thread).
+    QVector<double> said;
+    connect(&sdk, &ZandorilSdk::cachedSizeChanged, &sdk, [&] { said << sdk.cachedSize(); });
     // Counted off the GUI thread: the size comes a moment later.
     sdk.calcCached();
     QTRY_COMPARE(sdk.cachedSize(), 140.0); // every file under the cache folder, subfolders included
     sdk.calcCached();                      // nothing changed on disk: no second signal
+    // The clearing does not wait for that count: a count taken while it
+    // removes says what it saw then, and a count after it says the rest.
     sdk.clearCached();
     QVERIFY(!QFile::exists(segment));
     QVERIFY(!QFile::exists(thumb));
     QVERIFY(QFile::exists(cache + "/medias/keep/b.seg")); // subfolders stay
     QVERIFY(QFile::exists(cache + "/other/d.bin"));       // not a folder clearing empties
     QTRY_COMPARE(sdk.cachedSize(), 33.0);
-    QCOMPARE(changed.size(), 2);
+    QCOMPARE(said.first(), 140.0);
+    for (int i = 1; i < said.size(); ++i)
+        QVERIFY2(said.at(i) != said.at(i - 1), "a count that found no change was said");
 
     // A partial file being written stays; it counts while it is there.
     write(part, 50);
@@ -595,11 +602,16 @@ void TestStartup::language_data()
     QTest::addColumn<QString>("system");
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("translatesTo"); // text of "Network Error" in context ZandorilNet, "" = any
-    QTest::newRow("first start, Chinese system") << "" << "zh_CN" << "zh_CN" << "";
-    QTest::newRow("first start, English system") << "" << "en_US" << "en_US" << "";
-    QTest::newRow("first start, German system") << "" << "de_DE" << "de_DE" << "";
-    QTest::newRow("traditional Chinese gets English") << "" << "zh_TW" << "zh_TW" << "";
-    QTest::newRow("stored choice wins") << "en" << "zh_CN" << "en" << "";
+    // 3000 as every count shows it: grouped as the catalogue the window
+    // speaks groups it, whatever the system's locale ("C" groups none).
+    QTest::addColumn<QString>("grouped");
+    QTest::newRow("first start, Chinese system") << "" << "zh_CN" << "zh_CN" << "" << "3,000";
+    QTest::newRow("first start, English system") << "" << "en_US" << "en_US" << "" << "3,000";
+    QTest::newRow("first start, German system") << "" << "de_DE" << "de_DE" << "" << "3,000";
+    QTest::newRow("first start, French system") << "" << "fr_FR" << "fr_FR" << "" << "3,000";
+    QTest::newRow("first start, C locale") << "" << "C" << "C" << "" << "3,000";
+    QTest::newRow("traditional Chinese gets English") << "" << "zh_TW" << "zh_TW" << "" << "3,000";
+    QTest::newRow("stored choice wins") << "en" << "zh_CN" << "en" << "" << "3,000";
 }
 
 void TestStartup::language()
@@ -607,6 +619,7 @@ void TestStartup::language()
     QFETCH(QString, stored);
     QFETCH(QString, system);
     QFETCH(QString, language);
+    QFETCH(QString, grouped);
     {
         QSettings settings(CConfig::filePath(), QSettings::IniFormat);
         if (stored.isEmpty())
@@ -622,6 +635,8 @@ void TestStartup::language()
     QLocale::setDefault(QLocale::c());
     QCOMPARE(sdk.language(), language);
     QCOMPARE(changed.size(), 1);
+    QCOMPARE(CountText::of(3000), grouped);
+    QCOMPARE(CountText().grouped(1410), QStringLiteral("1,410"));
     // Only a choice of the user is stored: a first start follows the system.
     QCOMPARE(QSettings(CConfig::filePath(), QSettings::IniFormat).value("Environment/Lang").toString(), stored);
     QVERIFY(!translator.isEmpty() || QFile::exists(":/i18n/zandoril_ui_en.qm"));

@@ -678,8 +678,9 @@ void TestThumbCache::cacheKeepsUnderItsBound()
     fetch(3);
     fetch(4);
 
-    QTRY_VERIFY(!QFile::exists(paths[1]));
-    QVERIFY(!QFile::exists(paths[2]));
+    // The trim runs on the worker after the last picture was reported, and
+    // removes one file after the other: its end is both gone.
+    QTRY_VERIFY(!QFile::exists(paths[1]) && !QFile::exists(paths[2]));
     for (int i : {0, 3, 4})
         QVERIFY2(QFile::exists(paths[i]), qPrintable(paths[i]));
     qint64 total = 0;

@@ -22,7 +22,10 @@
 //                 an empty path: no new rows, the queue starts with what it holds
 //                 exitWhenDone=1: ends (status 0, or 4 when a row failed) once the queue stops
 // It prints "QUEUED" once the rows are stored.
+//
+//   zr-transfer-child log key=value...: no device; see logcut.h
 
+#include "logcut.h"
 #include "queuesession.h"
 
 #include "manager/downloadfile.h"
@@ -111,6 +114,8 @@ int main(int argc, char** argv)
     DBHelp::setDefaultFilePath(kv.value("db"));
     // The tables, for a database file that is new.
     DBHelp schema(0, nullptr);
+    if (args.at(1) == QLatin1String("log"))
+        return runLogCut(kv);
     QVTransferTask::setRetryDelayMs(kv.value("retryMs").toInt());
 
     QueueSession session;

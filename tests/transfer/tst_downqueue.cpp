@@ -11,6 +11,7 @@
 
 #include "devicesimfixture.h"
 #include "keptdigest.h"
+#include "openhandles.h"
 #include "plantedfifo.h"
 #include "queuesession.h"
 #include "recorder.h"
@@ -1592,9 +1593,15 @@ void TestDownQueue::placedFileLeavesNothingBehind()
     QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies("later"), 1, kWaitMs);
     RawDb db(m_env->dbPath());
     QTRY_COMPARE_WITH_TIMEOUT(db.column("SELECT count(1) FROM qv_down_sub_file").first().toInt(), 2, kWaitMs);
-    QCOMPARE(QDir(save("Trail")).entryList(QDir::Files).size(), 1);
+    const QStringList placed = QDir(save("Trail")).entryList(QDir::Files);
+    QCOMPARE(placed.size(), 1);
     // Only the running file's own temporary file, nothing of the first.
     QTRY_COMPARE_WITH_TIMEOUT(m_env->tempFiles().size(), 1, kWaitMs);
+    // Let go with its row: the first file keeps no mark, and the queue holds
+    // it open no longer, while the next one runs.
+    const QString firstPlaced = save("Trail") + "/" + placed.first();
+    QCOMPARE(::listxattr(QFile::encodeName(firstPlaced).constData(), nullptr, 0), ssize_t(0));
+    QCOMPARE(openHandlesOn(firstPlaced), 0);
     QCOMPARE(m_sim.heldReplies("later"), 1);
     const QStringList left = m_env->tempFiles();
     QCOMPARE(left.size(), 1);
@@ -1681,7 +1688,10 @@ void TestDownQueue::placedMarkTakesNoBlock()
     const qint64 blocks = blocksOf(temp);
 
     QString placed;
-    QVERIFY(DownloadFile::moveToFreeName(row, temp, m_env->downloads(), placed, nullptr, true));
+    DownloadFile::MarkedFile marked;
+    QVERIFY(DownloadFile::moveToFreeName(row, temp, m_env->downloads(), placed, nullptr, true, &marked));
+    // The placed file, held by the descriptor it was marked through.
+    QCOMPARE(openHandlesOn(placed), 1);
     const ssize_t mark = ::getxattr(QFile::encodeName(temp).constData(), kPlacedAttribute, nullptr, 0);
     QVERIFY(mark > 0);
     QVERIFY2(mark <= kRoomInside, qPrintable(QString::number(mark)));
@@ -1696,8 +1706,10 @@ void TestDownQueue::placedMarkTakesNoBlock()
     DownFileInfo other = row;
     other.createTime = createTime - 1;
     QVERIFY(!DownloadFile::placedBefore(other, temp, held, m_env->downloads(), found));
-    DownloadFile::dropPlacedTemp(temp);
+    DownloadFile::dropPlacedTemp(temp, std::move(marked));
     QCOMPARE(::listxattr(QFile::encodeName(placed).constData(), nullptr, 0), ssize_t(0));
+    QCOMPARE(openHandlesOn(placed), 0);
+    QVERIFY(!QFileInfo::exists(temp));
 }
 
 void TestDownQueue::changedPlacedFileIsFetchedAgain_data()

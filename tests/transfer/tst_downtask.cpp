@@ -65,6 +65,32 @@ long writeUntilFull(int fd, const void* data, unsigned long size)
     return n;
 }
 
+// The folder the first block written removes (then empty), as another
+// program removing the client's temporary folder at that moment would.
+QMutex g_removeOnWriteMutex;
+QString g_removeOnWrite;
+long writeRemovingFolder(int fd, const void* data, unsigned long size)
+{
+    QMutexLocker lock(&g_removeOnWriteMutex);
+    if (!g_removeOnWrite.isEmpty()) {
+        QDir(g_removeOnWrite).removeRecursively();
+        g_removeOnWrite.clear();
+    }
+    return ::write(fd, data, size);
+}
+
+void removeOnFirstWrite(const QString& folder)
+{
+    QMutexLocker lock(&g_removeOnWriteMutex);
+    g_removeOnWrite = folder;
+}
+
+bool removedOnWrite()
+{
+    QMutexLocker lock(&g_removeOnWriteMutex);
+    return g_removeOnWrite.isEmpty();
+}
+
 // The task leaves its temporary name only as a second name of the file it
 // placed (the queue lets it go with the row), never as bytes of their own.
 bool noTempBesides(const QString& temp, const QString& placed)
@@ -215,6 +241,7 @@ private slots:
     void unwritableFolderFailsOnce_data();
     void unwritableFolderFailsOnce();
     void refusedTempFolderFailsWithWords();
+    void removedTempFolderIsTheOneNamed();
     void takenNameIsNumbered_data();
     void takenNameIsNumbered();
     void stopWhileRetryWaitsRemovesTemporaryFile();
@@ -883,6 +910,33 @@ void TestDownTask::refusedTempFolderFailsWithWords()
     QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 0);
     QCOMPARE(QDir(tempFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
     QVERIFY(!QFileInfo::exists("/" + QFileInfo(row.tempSavePathIn(tempFolder)).fileName()));
+}
+
+// The client's temporary folder removed while the file is being put in its
+// folder (the first block of its copy there removes it): the row fails once,
+// naming the temporary folder, not the folder the file was to go to (which
+// is there), and nothing of it is left under a name of the user's.
+void TestDownTask::removedTempFolderIsTheOneNamed()
+{
+    DownFileInfo row = rowFor("docs/report.pdf");
+    const QString tempFolder = m_env->temp();
+    removeOnFirstWrite(tempFolder);
+    DownloadFile::CopySeam seam;
+    seam.alwaysCopy = true;
+    seam.write = &writeRemovingFolder;
+    DownloadFile::setCopySeam(seam);
+
+    const Ended ended = runToEnd(row);
+    QCOMPARE(ended.failed, 1);
+    QCOMPARE(FailureReason::shown(ended.row.msg),
+             QStringLiteral("The download's temporary file is no longer in \"%1\": the folder was removed or "
+                            "emptied while the file was downloaded. Start the download again.")
+                 .arg(QDir::toNativeSeparators(tempFolder)));
+    QVERIFY(removedOnWrite());
+    QVERIFY(QFileInfo(saveDir()).isDir());
+    QCOMPARE(QDir(saveDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    // The next download has a temporary folder again.
+    QCOMPARE(m_env->temp(), tempFolder);
 }
 
 void TestDownTask::unwritableFolderFailsOnce_data()

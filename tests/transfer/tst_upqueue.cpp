@@ -14,6 +14,7 @@
 
 #include "../db/dbtestutil.h"
 #include "manager/failurereason.h"
+#include "manager/qvuploadfolderfinder.h"
 #include "manager/qvuploadmanager.h"
 #include "storages/dbhelp.h"
 #include "manager/qvuploadtask.h"
@@ -32,6 +33,8 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
+#include <QtCore/QScopeGuard>
+#include <QtCore/QTimer>
 #include <QtCore/QTranslator>
 #include <QtCore/QUrlQuery>
 #include <QtTest/QtTest>
@@ -160,6 +163,9 @@ private slots:
     void linksLeavingTheFolderAreSkipped();
     void destinations_data();
     void destinations();
+    void topFolderWhoseAnswerWasLost_data();
+    void topFolderWhoseAnswerWasLost();
+    void killedRightAfterTheTopFolderWasMade();
     void killedClientResumes();
     void folderCutBetweenPartsIsWalkedAgain();
     void killedInLastChunkAsksFirst_data();
@@ -170,6 +176,8 @@ private slots:
     void killedAfterDeviceFinishedFindsItByItsTask();
     void killedOnceTheDeviceGaveTheTask_data();
     void killedOnceTheDeviceGaveTheTask();
+    void killedAmongSmallFiles_data();
+    void killedAmongSmallFiles();
     void sameContentUnderAnotherNameIsAnotherFile_data();
     void sameContentUnderAnotherNameIsAnotherFile();
     void sameNameAndSizeIsAnotherFile_data();
@@ -996,6 +1004,103 @@ void TestUpQueue::destinations()
         QCOMPARE(qint64(body.value("groupId").toDouble()), 5LL);
 }
 
+void TestUpQueue::topFolderWhoseAnswerWasLost_data()
+{
+    QTest::addColumn<bool>("group");
+    QTest::addColumn<QJsonObject>("loss");
+    QTest::addColumn<bool>("nameTaken");   // another folder of that name was there first
+    QTest::newRow("connection shut for 0.3 s") << false << QJsonObject{{"awayMs", 300}} << false;
+    QTest::newRow("a group's folder, connection shut for 0.3 s") << true << QJsonObject{{"awayMs", 300}} << false;
+    // The device proposed another name; the answer to that one was lost.
+    QTest::newRow("a group's folder, the proposed name's answer lost")
+        << true << QJsonObject{{"awayMs", 300}} << true;
+}
+
+// The device made the top folder of a folder upload and its answer never
+// came: the queue finds that folder by its name in the destination and goes
+// on in it, instead of failing and making another beside it on the next start.
+void TestUpQueue::topFolderWhoseAnswerWasLost()
+{
+    QFETCH(bool, group);
+    QFETCH(QJsonObject, loss);
+    QFETCH(bool, nameTaken);
+    QMap<QString, QByteArray> files;
+    for (const char* name : {"a.bin", "b.bin", "sub/c.bin"})
+        files.insert(name, writeLocal(QStringLiteral("ula1/") + name, 3000));
+    ZrFolderInfo dest = deviceFolder(group ? QString() : "Backup");
+    QString base = "Backup/";
+    if (group) {
+        dest.type = 5;
+        dest.groupId = 5;
+        dest.diskType = ZrFolderInfo::GroupKind;
+        base = ".pubgroups/5/";
+        QVERIFY(QDir().mkpath(m_sim.deviceRoot(0) + "/" + base));
+    }
+    const QString landing = base + (nameTaken ? "ula1(1)" : "ula1");
+    if (nameTaken)
+        QVERIFY(QDir().mkpath(m_sim.deviceRoot(0) + "/" + base + "ula1"));
+    const QString command = group ? "createPubDir" : "createDir";
+    if (nameTaken) {
+        DeviceSimFixture::Fault pass;   // the refusal with its proposal comes through
+        pass.command = command;
+        pass.delayMs = 1;
+        QVERIFY(m_sim.scriptFault(pass));
+    }
+    loss.insert("command", command);
+    QCOMPARE(m_sim.control("fault", loss).value("code").toInt(), 1);
+    // As a device tab does: a route the library gave up is looked for again.
+    QVUploadFolderFinder::setRouteWait(20, kWaitMs);
+    QTimer tab;
+    tab.setInterval(20);
+    connect(&tab, &QTimer::timeout, this, [this] {
+        if (m_session.route() == 0)
+            m_session.reconnect();
+    });
+    tab.start();
+    const auto restore = qScopeGuard([this] {
+        QVUploadFolderFinder::setRouteWait(0, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_session.route() != 0 || m_session.reconnect(), kWaitMs);
+    });
+
+    UpQueue q(m_session);
+    q.manager->addUpFiles(dest, urls({"ula1"}), false);
+    waitStopped(q);
+    QCOMPARE(q.failed.size(), 0);
+    QCOMPARE(q.finished.size(), 1);
+    verifyDeviceTree(files, {}, landing);
+    const QStringList folders = QDir(m_sim.deviceRoot(0) + "/" + base).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(folders, nameTaken ? QStringList({"ula1", "ula1(1)"}) : QStringList({"ula1"}));
+    // Asked once per name: the lost one was found, not asked again.
+    QCOMPARE(m_sim.requests(command).size(), nameTaken ? 2 : 1);
+}
+
+// The client is killed while the device holds the answer to the top folder
+// it made: the next run finds the folder by the name written before it was
+// asked for, and uploads into it.
+void TestUpQueue::killedRightAfterTheTopFolderWasMade()
+{
+    QMap<QString, QByteArray> files;
+    for (const char* name : {"a.bin", "b.bin", "sub/c.bin"})
+        files.insert(name, writeLocal(QStringLiteral("ula1/") + name, 3000));
+    DeviceSimFixture::Fault hold;
+    hold.command = "createDir";
+    hold.hold = true;
+    QVERIFY(m_sim.scriptFault(hold));
+    QProcess child;
+    startUpChild(child, {local("ula1")});
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies(), 1, kWaitMs);
+    QVERIFY(QFileInfo(m_sim.deviceRoot(0) + "/ula1").isDir());
+    killAndReleaseHeld(child);
+    if (QTest::currentTestFailed())
+        return;
+
+    UpQueue q(m_session);
+    restartFinishes(q, 1);
+    verifyDeviceTree(files, {}, "ula1");
+    QCOMPARE(QDir(m_sim.deviceRoot(0)).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"ula1"}));
+    QCOMPARE(m_sim.requests("createDir").size(), 0);
+}
+
 void TestUpQueue::killedClientResumes()
 {
     const int size = 8 * 1024 * 1024;
@@ -1328,6 +1433,62 @@ void TestUpQueue::killedOnceTheDeviceGaveTheTask()
         const QUrlQuery first(chunks.at(0).toObject().value("query").toString());
         QCOMPARE(first.queryItemValue("taskId"), taskId);
         QCOMPARE(first.queryItemValue("offset").toLongLong(), 1024LL * 1024);
+    }
+}
+
+void TestUpQueue::killedAmongSmallFiles_data()
+{
+    QTest::addColumn<bool>("otherLands");   // another client puts a file of that name there meanwhile
+    QTest::newRow("the device made a file's task") << false;
+    QTest::newRow("another client's file of that name lands meanwhile") << true;
+}
+
+// A folder of small files, three at once; the client is killed once the
+// device made their tasks and holds its answers, before the tasks' ids could
+// be written. The next run finds each task by its file's name, size and
+// content and goes on in it: every file under its own name, none twice. Only
+// a file another client put there gives an upload another name.
+void TestUpQueue::killedAmongSmallFiles()
+{
+    QFETCH(bool, otherLands);
+    QMap<QString, QByteArray> files;
+    for (int i = 0; i < 8; ++i)
+        files.insert(QStringLiteral("u%1.bin").arg(i), writeLocal(QStringLiteral("Small/u%1.bin").arg(i), 2000 + i));
+    DeviceSimFixture::Fault hold;
+    hold.path = "/netsdk/upload/create";
+    hold.holdName = "create";
+    hold.count = -1;
+    QVERIFY(m_sim.scriptFault(hold));
+    QProcess child;
+    startUpChild(child, {local("Small")}, {"netState=1"});
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies("create"), QVUploadManager::kLanUploadsAtOnce, kWaitMs);
+    QStringList held;
+    for (const QJsonValue& v : m_sim.requests(QString(), "/netsdk/upload/create"))
+        held << QJsonDocument::fromJson(v.toObject().value("body").toString().toUtf8()).object().value("fileName").toString();
+    QCOMPARE(held.size(), QVUploadManager::kLanUploadsAtOnce);
+    killAndReleaseHeld(child);
+    if (QTest::currentTestFailed())
+        return;
+    QMap<QString, QByteArray> expected = files;
+    const QString taken = held.first();
+    const QString placed = QFileInfo(taken).completeBaseName() + " (1).bin";
+    if (otherLands) {
+        const QByteArray other = "another client's file of that name";
+        QVERIFY(m_sim.writeDeviceFile(0, "Small/" + taken, other));
+        expected.insert(placed, expected.take(taken));
+        expected.insert(taken, other);
+    }
+
+    UpQueue q(m_session);
+    restartFinishes(q, 1);
+    if (QTest::currentTestFailed())
+        return;
+    verifyDeviceTree(expected, {}, "Small");
+    // Each held file's task went on: no second task was made for it.
+    for (const QJsonValue& v : m_sim.requests(QString(), "/netsdk/upload/create")) {
+        const QJsonObject body = QJsonDocument::fromJson(v.toObject().value("body").toString().toUtf8()).object();
+        const QString name = body.value("fileName").toString();
+        QVERIFY2(!held.contains(name) || !body.value("taskId").toString().isEmpty(), qPrintable(name));
     }
 }
 

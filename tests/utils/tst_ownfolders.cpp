@@ -5,6 +5,7 @@
 
 #include "manager/downloadfile.h"
 #include "types/zrfileinfo.h"
+#include "utils/ownfolders.h"
 #include "utils/privatefile.h"
 #include "utils/utils.h"
 
@@ -40,6 +41,21 @@ QStringList namesIn(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// A data folder with the client's temporary folder made (temp), and beside
+// it a folder of the user's (user) holding a file of the name kName.
+struct Folders {
+    QTemporaryDir dir;
+    QString temp;
+    QString user;
+    bool ready()
+    {
+        qputenv("ZR_DATA_DIR", dir.filePath("data").toUtf8());
+        temp = Utils::getAppTempPath();
+        user = dir.filePath("user");
+        return dir.isValid() && !temp.isEmpty() && QDir().mkpath(user) && writeFile(user + "/" + kName, "the user's");
+    }
+};
+
 } // namespace
 
 class TestOwnFolders : public QObject {
@@ -48,6 +64,8 @@ class TestOwnFolders : public QObject {
 private slots:
     void swappedNameRedirectsNothing_data();
     void swappedNameRedirectsNothing();
+    void unheldFolderInsideIsNoWayIn_data();
+    void unheldFolderInsideIsNoWayIn();
 };
 
 void TestOwnFolders::swappedNameRedirectsNothing_data()
@@ -72,17 +90,13 @@ void TestOwnFolders::swappedNameRedirectsNothing()
     QFETCH(QString, operation);
     QFETCH(QByteArray, own);
     QFETCH(QByteArray, side);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    qputenv("ZR_DATA_DIR", dir.filePath("data").toUtf8());
-    const QString temp = Utils::getAppTempPath();
-    QVERIFY(!temp.isEmpty());
-    const QString user = dir.filePath("user");
-    QVERIFY(QDir().mkpath(user));
+    Folders at;
+    QVERIFY(at.ready());
+    const QString& temp = at.temp;
+    const QString& user = at.user;
     const QString path = temp + "/" + kName;
     const QString sidePath = path + ".v";
     QVERIFY(writeFile(path, "own"));
-    QVERIFY(writeFile(user + "/" + kName, "the user's"));
     QVERIFY(writeFile(user + "/" + kName + ".v", "the user's"));
     // The name is taken after the client made its folder.
     const QString away = temp + ".away";
@@ -124,6 +138,46 @@ void TestOwnFolders::swappedNameRedirectsNothing()
     QCOMPARE(readFile(away + "/" + kName), own);
     QCOMPARE(readFile(away + "/" + kName + ".v"), side);
     QVERIFY(QFile::remove(temp));
+}
+
+void TestOwnFolders::unheldFolderInsideIsNoWayIn_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("a file written") << "write";
+    QTest::newRow("a file made anew") << "create";
+    QTest::newRow("a file read") << "read";
+    QTest::newRow("a file's leftovers cleared") << "clear";
+}
+
+// A link put inside one of the client's held folders, to a folder of the
+// user's: a file of the client's named below it is refused, never reached by
+// its path through the link, and the user's folder stays as it was.
+void TestOwnFolders::unheldFolderInsideIsNoWayIn()
+{
+    QFETCH(QString, operation);
+    Folders at;
+    QVERIFY(at.ready());
+    const QString& temp = at.temp;
+    const QString& user = at.user;
+    QVERIFY(QFile::link(user, temp + "/inner"));
+    const QString path = temp + "/inner/" + kName;
+
+    QCOMPARE(OwnFolders::place(path).refused(), true);
+    QCOMPARE(OwnFolders::openName(path), QString());
+    QByteArray read;
+    if (operation == "write") {
+        QVERIFY(!PrivateFile::write(path, "new"));
+    } else if (operation == "create") {
+        QCOMPARE(PrivateFile::create(path), -1);
+    } else if (operation == "read") {
+        QVERIFY(!PrivateFile::read(path, 100, read));
+    } else {
+        PrivateFile::clearPlace(path);
+    }
+
+    QCOMPARE(namesIn(user), QStringList{kName});
+    QCOMPARE(readFile(user + "/" + kName), QByteArray("the user's"));
+    QCOMPARE(read, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestOwnFolders)

@@ -24,6 +24,8 @@ using cores::zandoril::UPLOAD_FINISHED;
 const long kReplyMs = 30000;
 // The longest name of the device's file that is passed on, in bytes.
 const size_t kMaxTargetName = 1024;
+// The longest task id a check's answer may hand on, in bytes.
+const size_t kMaxTaskId = 256;
 
 bool read_all_at(int fd, char* p, size_t len, off_t at)
 {
@@ -167,6 +169,13 @@ bool upload_task::check_whole(bool& whole)
                  env, &refused))
         return refused;
     whole = env.data.isObject() && env.data["whole"].isBool() && env.data["whole"].asBool();
+    // Not whole: the device may name the open task of a create whose answer
+    // never reached the client's store; the upload goes on in it.
+    if (!whole && info_.task_id.empty() && env.data.isObject() && env.data["taskId"].isString()) {
+        const std::string open = env.data["taskId"].asString();
+        if (!open.empty() && open.size() <= kMaxTaskId)
+            info_.task_id = open;
+    }
     return true;
 }
 

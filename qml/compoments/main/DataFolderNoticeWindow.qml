@@ -10,12 +10,20 @@ Window {
     id: root
     objectName: "dataFolderNotice"
     // Set by the client: the folder, and why it is refused (1 another user's,
-    // 2 not a folder, 3 could not be made or opened).
+    // 2 not a folder, 3 could not be made or opened, 4 a link of the user's
+    // there leads where others may change things: cause names that folder).
     property string folder
     property int reason
+    property string cause
 
+    // Around the words, and between them and Quit.
+    readonly property int margin: 24
     width: 480
-    height: content.implicitHeight + quit.height + 68
+    // Taken from the words as they wrap at the window's own width, before
+    // the window shows: a size that changes once the window shows is one a
+    // window manager may refuse, keeping the first (the words then cut, and
+    // under Quit).
+    height: content.y + content.implicitHeight + root.margin + quit.height + 20
     minimumWidth: width
     maximumWidth: width
     minimumHeight: height
@@ -27,10 +35,11 @@ Window {
 
     Column {
         id: content
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.margins: 24
+        // Not anchored to the window's content, which has no width until
+        // the window shows.
+        x: root.margin
+        y: root.margin
+        width: root.width - 2 * root.margin
         spacing: 12
         Text {
             objectName: "dataFolderNoticeWhy"
@@ -39,7 +48,9 @@ Window {
                   ? qsTr("The folder %1, where Quorvella keeps its settings, lists and logs, belongs to another user. Quorvella did not read or write anything there.").arg(root.folder)
                   : root.reason === 2
                     ? qsTr("Quorvella keeps its settings, lists and logs in %1, but a file, not a folder, has that name. Quorvella did not read or write anything there.").arg(root.folder)
-                    : qsTr("Quorvella keeps its settings, lists and logs in %1, but that folder could not be made or opened. Quorvella did not read or write anything there.").arg(root.folder)
+                    : root.reason === 4
+                      ? qsTr("Quorvella keeps its settings, lists and logs in %1, a link to a folder at or below %2, which other users may change. Quorvella did not read or write anything there.").arg(root.folder).arg(root.cause)
+                      : qsTr("Quorvella keeps its settings, lists and logs in %1, but that folder could not be made or opened. Quorvella did not read or write anything there.").arg(root.folder)
             textFormat: Text.PlainText
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             font.family: Theme.fontFamily
@@ -53,7 +64,9 @@ Window {
                   ? qsTr("Make the folder yours, or remove it so that Quorvella makes a new one, then start Quorvella again.")
                   : root.reason === 2
                     ? qsTr("Move or rename the file, then start Quorvella again.")
-                    : qsTr("Check that you may write to the folder above it and that the disk has room, then start Quorvella again.")
+                    : root.reason === 4
+                      ? qsTr("Make that folder and the folders above it writable by you alone, or link to a folder of yours that only you may change, then start Quorvella again.")
+                      : qsTr("Check that you may write to the folder above it and that the disk has room, then start Quorvella again.")
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.family: Theme.fontFamily
@@ -64,9 +77,11 @@ Window {
     SKButton {
         id: quit
         objectName: "dataFolderNoticeQuit"
+        // Below the words, whatever size the window is given.
         anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 20
+        anchors.rightMargin: 20
+        anchors.top: content.bottom
+        anchors.topMargin: root.margin
         text: qsTr("Quit")
         onClicked: root.close()
     }

@@ -114,7 +114,8 @@ void ExtlinkListModel::setZr(QObject* zr)
         m_wiring << connect(links, &ZandorilExtlink::rDeviceShareGetInfo, this, &ExtlinkListModel::rDeviceShareGetInfo)
                  << connect(links, &ZandorilExtlink::rDeviceShareGetToken, this,
                             &ExtlinkListModel::rDeviceShareGetToken)
-                 << connect(links, &ZandorilExtlink::rGetExtlinkList, this, &ExtlinkListModel::rGetExtlinkList);
+                 << connect(links, &ZandorilExtlink::rGetExtlinkList, this, &ExtlinkListModel::rGetExtlinkList)
+                 << connect(links, &ZandorilExtlink::rAddExtlink, this, &ExtlinkListModel::rAddExtlink);
     } else if (ZandorilDevice* device = deviceService()) {
         m_wiring << connect(device, &ZandorilDevice::rGetExtlinkList, this, &ExtlinkListModel::rGetExtlinkList2)
                  << connect(device, &ZandorilDevice::rDelExternalLink, this, &ExtlinkListModel::rDelExternalLink);
@@ -429,6 +430,18 @@ void ExtlinkListModel::insertFirst(const Extlink& link)
     dataCheck();
     if (ZandorilExtlink* links = linkService())
         links->addExtlink(handle(), link);
+}
+
+void ExtlinkListModel::rAddExtlink(ZR_HANDLE handle, int code, QString message)
+{
+    if (!isMine(handle, "rAddExtlink"))
+        return;
+    qCWarning(lcUi) << "ExtlinkListModel::rAddExtlink -" << code << message;
+    // The row stays: the link works until the client ends, only its record is lost.
+    notifyStatus(code,
+                 tr("This share link is open now, but it could not be saved and will be gone the next time "
+                    "Quorvella starts. Add it again then."),
+                 ToastError);
 }
 
 // ---- row actions ----------------------------------------------------------------------

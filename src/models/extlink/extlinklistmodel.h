@@ -106,6 +106,9 @@ public slots:
     void rDeviceShareGetInfo(ZR_HANDLE handle, DeviceShareGetInfoResp resp, QString url);
     void rDeviceShareGetToken(ZR_HANDLE handle, DeviceShareGetTokenResp resp, QString code);
     void rGetExtlinkList(ZR_HANDLE handle, Extlinks page);
+    // The link service could not keep an added link: it stays open in this
+    // run, and the user is told it will be gone at the next start.
+    void rAddExtlink(ZR_HANDLE handle, int code, QString message);
     void rGetExtlinkList2(ZR_HANDLE handle, GetExternalLinkListResp resp);
     void rDelExternalLink(ZR_HANDLE handle, DelExternalLinkResp resp);
 

@@ -53,6 +53,7 @@ void AllGathering::wire()
             return selectEveryRow();
         // Any other reset reads the list as its source holds it now.
         m_rounds = 0;
+        m_choiceSaid = false;
         if (m_all) {
             end();
             m_gathered.selectRows({});
@@ -73,6 +74,7 @@ void AllGathering::setFetching(bool on)
 
 void AllGathering::toggle()
 {
+    m_choiceSaid = false;
     if (m_all || covers()) {
         end();
         m_gathered.selectRows({});
@@ -116,6 +118,7 @@ void AllGathering::gathered(bool whole)
 
 void AllGathering::cancel()
 {
+    m_choiceSaid = false;
     if (!m_all)
         return;
     end();
@@ -142,7 +145,11 @@ bool AllGathering::covers() const
 
 void AllGathering::check()
 {
-    if (m_all && !m_selecting && !m_gathered.everyRowSelected())
+    if (m_selecting)
+        return;
+    // The user chose anew: the words no longer name the selection.
+    m_choiceSaid = false;
+    if (m_all && !m_gathered.everyRowSelected())
         end();
 }
 
@@ -251,6 +258,7 @@ void AllGathering::changedUnder(bool confirming)
              "you act on them.", "", int(total)).arg(CountText::of(selected), CountText::of(total))
         : tr("The list changed while all its items were loading: %1 items are selected. Check them before you act "
              "on them.", "", selected).arg(CountText::of(selected));
+    m_choiceSaid = true;
     m_list->notifyStatus(ToastCode::NothingSelected, words, ToastInfo);
 }
 
@@ -267,12 +275,12 @@ void AllGathering::stop(const QString& reason)
     const qint64 total = m_gathered.sourceTotal();
     const int selected = m_gathered.selectedCount();
     end();
-    QString words = total >= 0
+    const QString words = total >= 0
         ? tr("Select all stopped: %1 of %2 items are selected.", "", int(total))
               .arg(CountText::of(selected), CountText::of(total))
         : tr("Select all stopped: %1 items are selected.", "", selected).arg(CountText::of(selected));
-    const QString why = ToastText::of(ToastCode::Failure, reason, ToastError).trimmed();
-    if (!why.isEmpty())
-        words += QLatin1Char(' ') + why;
-    m_list->notifyStatus(ToastCode::Failure, words, ToastError);
+    m_choiceSaid = true;
+    // The device's reason as a sentence of its own after them, run on
+    // without a space after a Chinese stop.
+    m_list->notifyStatus(ToastCode::Failure, ToastText::joined(words, ToastText::sentence(reason)), ToastError);
 }

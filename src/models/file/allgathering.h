@@ -20,7 +20,8 @@ class BaseModel;
 // whose source gives no total, where an item taken out under the paging goes
 // unnoticed, is read once more from its first page: the same items end "all",
 // others are gathered again within the same bound. A failed page ends "all"
-// with words that say so and how many items are selected.
+// with words that say so and how many items are selected; those stay
+// selected as the words say.
 //
 // A list that can name every item at once (a local table, read in one
 // statement) gathers so instead of paging: toggle() selects the rows there
@@ -57,9 +58,12 @@ public:
     // A page was taken in: even one whose items were all held moves on.
     void pageTaken() { m_pageTaken = true; }
     // The page that has just come in leaves the selection as it is: while
-    // "all" holds, and for the page a gathering asked for even when the user
-    // ended "all" meanwhile (an untick stays the user's choice).
-    bool keepsChoice() const { return m_all || m_pageOut; }
+    // "all" holds, for the page a gathering asked for even when the user
+    // ended "all" meanwhile (an untick stays the user's choice), and after
+    // words that ended "all" said what is selected, until the user chooses
+    // anew or the list is read again (the view asks for its next page once
+    // the cover has gone).
+    bool keepsChoice() const { return m_all || m_pageOut || m_choiceSaid; }
 
 signals:
     void fetchingChanged();
@@ -91,6 +95,7 @@ private:
     bool m_selecting = false;
     bool m_pageOut = false; // a page the gathering asked for is on its way
     bool m_pageTaken = false;
+    bool m_choiceSaid = false; // the words that ended "all" said what is selected
     bool m_regathering = false; // the next reset of the rows is the list gathered again
     int m_rowsAsked = -1; // rows when the last page was asked
     int m_pages = 0;

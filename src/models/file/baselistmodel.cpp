@@ -285,10 +285,12 @@ void BaseListModel::announceSelection()
     emit isCheckChanged();
 }
 
-QList<ZrFileInfo> BaseListModel::newEntries(const QList<ZrFileInfo>& held, const QList<ZrFileInfo>& page, bool replace)
+QList<ZrFileInfo> BaseListModel::newEntries(const QList<ZrFileInfo>& held, const QList<ZrFileInfo>& page, bool replace,
+                                           const QSet<qint64>* heldIds)
 {
     pageTaken();
-    const QList<ZrFileInfo> fresh = unheldFiles(replace ? QList<ZrFileInfo>() : held, page);
+    const QList<ZrFileInfo> fresh
+        = replace ? unheldFiles(QList<ZrFileInfo>(), page) : unheldFiles(held, page, heldIds);
     entriesLeftOut(page.size() - fresh.size(), replace);
     return fresh;
 }

@@ -298,15 +298,6 @@ protected:
     using DeleteCall = std::function<bool(ZandorilDevice& zr, const BatchedAction::Items& keys)>;
     bool startDelete(const BatchedAction::Items& chosen, const DeleteCall& call,
                      const std::function<void(ZandorilDevice& zr)>& sent);
-    // What an answer of a batched action tells it: sent, the entries that went
-    // out (in order), done, those the device says it did (all of sent when
-    // the answer is a success), and the list's own toast for a refusal that
-    // did nothing.
-    static BatchedAction::Answer answerOf(const APIBase& resp, const QMap<int, qint64>& sent,
-                                          const QMap<int, qint64>& done, int code, const QString& failure)
-    {
-        return BatchedAction::Answer::of(resp, keysOfIds(sent), keysOfIds(done), code, failure);
-    }
     // The outcome's reading of its own (ListReading::newReading): a list of
     // this kind made by its invokable constructor, set as this one is
     // (settleLike), bound to the same service, which no view shows.
@@ -322,10 +313,7 @@ protected:
     // this kind read whole, since its last request or before a first one
     // done whole), where it is given, and the items that left go. Nothing by
     // default.
-    virtual void actionSettled(const BatchedAction::Items& left, BaseListModel* whole)
-    {
-        Q_UNUSED(left) Q_UNUSED(whole)
-    }
+    virtual void actionSettled(const BatchedAction::Items& /*left*/, BaseListModel* /*whole*/) {}
     // What an operation acts on (chosen()), as files: the snapshot actOn runs
     // it on, else the selection now.
     FileSelection acting() const { return FileSelection(chosen()); }
@@ -334,7 +322,9 @@ protected:
     // has not: each entry is held once, whatever a page brings again (the
     // listing moved under the paging, or a device that repeats itself).
     // Marks the listing moved when it leaves any out, and a new one on replace.
-    QList<ZrFileInfo> newEntries(const QList<ZrFileInfo>& held, const QList<ZrFileInfo>& page, bool replace);
+    // heldIds: the ids of held's rows told apart by id, where they are kept.
+    QList<ZrFileInfo> newEntries(const QList<ZrFileInfo>& held, const QList<ZrFileInfo>& page, bool replace,
+                                 const QSet<qint64>* heldIds = nullptr);
     // The same for entries of another kind, told apart by key(entry) (an
     // empty key tells nothing apart).
     template <typename Entry, typename Key>

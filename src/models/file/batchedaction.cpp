@@ -751,9 +751,9 @@ QString BatchedAction::wordsOf(Verb verb, const Tallies& t, const QString& reaso
     else
         said = tr(w.notDone).arg(shownCount(t.chosen), shownCount(t.done), shownCount(t.notDone));
     if (t.changed > 0)
-        said += QLatin1Char(' ') + tr(kChangedWords, "", t.changed).arg(shownCount(t.changed));
+        said = ToastText::joined(said, tr(kChangedWords, "", t.changed).arg(shownCount(t.changed)));
     if (t.unchecked > 0)
-        said += QLatin1Char(' ') + tr(kUnchecked, "", t.unchecked).arg(shownCount(t.unchecked));
+        said = ToastText::joined(said, tr(kUnchecked, "", t.unchecked).arg(shownCount(t.unchecked)));
     const QString why = t.notDone > 0 || t.unchecked > 0 ? reason.trimmed() : QString();
-    return why.isEmpty() ? said : said + QLatin1Char(' ') + why;
+    return ToastText::joined(said, why);
 }

@@ -127,6 +127,12 @@ public:
         // code: the list's own toast for a refusal that did nothing.
         static Answer of(const APIBase& resp, const Items& sent, const Items& done, int code,
                          const QString& failure);
+        // The same for a request of device files, sent and done by id.
+        static Answer ofIds(const APIBase& resp, const QMap<int, qint64>& sent, const QMap<int, qint64>& done,
+                            int code, const QString& failure)
+        {
+            return of(resp, ListReading::keysOfIds(sent), ListReading::keysOfIds(done), code, failure);
+        }
     };
     // The device's code for a request that names an item it does not hold.
     static constexpr int kItemMissing = 1004;

@@ -136,7 +136,7 @@ void FileListModel::setIsFileModel(bool isFileModel)
 
 void FileListModel::takeRows(const QList<ZrFileInfo>& rows, bool replace)
 {
-    const QList<ZrFileInfo> fresh = newEntries(m_list, rows, replace);
+    const QList<ZrFileInfo> fresh = newEntries(m_list, rows, replace, replace ? nullptr : &m_tally.ids());
     if (replace) {
         beginResetModel();
         m_list = fresh;
@@ -391,8 +391,19 @@ bool FileListModel::isAll() const
     return coversAll() && !changedWhileGathered();
 }
 
+bool FileListModel::everyRowChosen() const
+{
+    // Row numbers told apart, from the first row to the last: every row.
+    const int n = m_list.size();
+    return n > 0 && m_selectedItems.size() == n && m_selectedItems.firstKey() == 0
+        && m_selectedItems.lastKey() == n - 1;
+}
+
 bool FileListModel::selectIsFiles() const
 {
+    // Asked on every change of the selection, a page of "select all" too.
+    if (everyRowChosen())
+        return m_tally.notFiles() == 0;
     for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
         if (inList(it.key()) && (!m_list.at(it.key()).isFile || m_list.at(it.key()).isSamba))
             return false;
@@ -402,6 +413,8 @@ bool FileListModel::selectIsFiles() const
 
 bool FileListModel::selectIsLoves() const
 {
+    if (everyRowChosen())
+        return m_tally.unloved() == 0;
     for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
         if (inList(it.key()) && m_list.at(it.key()).isCollect == 0)
             return false;
@@ -771,7 +784,7 @@ void FileListModel::rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows, Delete
     if (ZandorilDevice* zr = device())
         zr->cancelLading();
     const QString failure = ReplyWords::ofFailed(resp);
-    if (batched().answered(answerOf(resp, rows, resp.batches.done, kDeleteFailed, failure)))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, rows, resp.batches.done, kDeleteFailed, failure)))
         return;
     if (resp.Failed())
         return toastFailure(kDeleteFailed, failure);
@@ -818,7 +831,7 @@ void FileListModel::rFileMove(ZR_HANDLE handle, APIBase resp, QMap<int, qint64> 
     // The files go one by one and the first refusal stops the rest: the
     // answer does not tell which went.
     const QString failure = ReplyWords::ofFailed(resp);
-    if (batched().answered(answerOf(resp, rows, {}, kMoveFailed, failure)))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, rows, {}, kMoveFailed, failure)))
         return;
     if (resp.Failed())
         return toastFailure(kMoveFailed, failure);
@@ -860,7 +873,8 @@ void FileListModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
     cancelLading();
     // The answer names no file: the outcome knows what it sent, and reads
     // the destination after a refusal.
-    if (batched().answered(answerOf(resp, {}, {}, ToastCode::Failure, QString::fromStdString(resp.message))))
+    if (batched().answered(
+            BatchedAction::Answer::ofIds(resp, {}, {}, ToastCode::Failure, QString::fromStdString(resp.message))))
         return;
     if (resp.Failed()) {
         toastFailure(ToastCode::Failure, QString::fromStdString(resp.message));
@@ -894,7 +908,7 @@ bool FileListModel::copiedOut(const APIBase& resp, const QMap<int, qint64>& rows
     cancelLading();
     // What the device did of a refused copy is read at its destination.
     const QString failure = QString::fromStdString(resp.message);
-    if (batched().answered(answerOf(resp, rows, {}, ToastCode::Failure, failure)))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, rows, {}, ToastCode::Failure, failure)))
         return true;
     if (resp.Failed())
         toastFailure(ToastCode::Failure, failure);
@@ -1033,7 +1047,7 @@ bool FileListModel::shareEnded(int code, const QString& message)
     const APIBase resp(code, message.toStdString());
     // The answer names no file (the outcome knows what it sent); the device
     // checks every file before it shares any.
-    if (batched().answered(answerOf(resp, {}, {}, ToastCode::Failure, message).checkedFirst()))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, {}, {}, ToastCode::Failure, message).checkedFirst()))
         return true;
     if (resp.Failed())
         toastFailure(ToastCode::Failure, message);
@@ -1085,7 +1099,7 @@ void FileListModel::rFileCollect(ZR_HANDLE handle, QMap<int, qint64> rows, bool 
         return;
     cancelLading();
     const QString failure = ReplyWords::ofFailed(resp);
-    if (batched().answered(answerOf(resp, rows, {}, kCollectFailed, failure)))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, rows, {}, kCollectFailed, failure)))
         return;
     if (resp.Failed())
         return toastFailure(kCollectFailed, failure);
@@ -1127,7 +1141,7 @@ void FileListModel::rLabelRelate(ZR_HANDLE handle, QMap<int, qint64> rows, QList
         return;
     cancelLading();
     const QString failure = ReplyWords::ofFailed(resp);
-    if (batched().answered(answerOf(resp, rows, {}, ToastCode::Failure, failure)))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, rows, {}, ToastCode::Failure, failure)))
         return;
     if (resp.Failed())
         return toastFailure(ToastCode::Failure, failure);
@@ -1144,7 +1158,7 @@ void FileListModel::rDelLabelRelate(
         return;
     cancelLading();
     const QString failure = ReplyWords::ofFailed(resp);
-    if (batched().answered(answerOf(resp, rows, {}, ToastCode::Failure, failure)))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, rows, {}, ToastCode::Failure, failure)))
         return;
     if (resp.Failed())
         return toastFailure(ToastCode::Failure, failure);
@@ -1172,7 +1186,7 @@ void FileListModel::rFileMoveToSafeBox(ZR_HANDLE handle, QMap<int, qint64> rows,
         return;
     cancelLading();
     const QString failure = ReplyWords::ofFailed(resp);
-    if (batched().answered(answerOf(resp, rows, {}, kSafeBoxFailed, failure)))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, rows, {}, kSafeBoxFailed, failure)))
         return;
     if (resp.Failed())
         return toastFailure(kSafeBoxFailed, failure);

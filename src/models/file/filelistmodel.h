@@ -2,6 +2,7 @@
 
 #include "models/file/baselistmodel.h"
 #include "models/file/listorder.h"
+#include "models/file/rowtally.h"
 
 #include "protocols/addtosafetyboxresp.h"
 #include "protocols/copysambtodeviceresp.h"
@@ -234,6 +235,11 @@ protected:
     // share request carried and the number of files handed to the download queue.
     QMap<int, qint64> m_shareRows;
     int m_downloadCount = 0;
+
+private:
+    // Whether the selection is every row: the tally answers for it.
+    bool everyRowChosen() const;
+    RowTally m_tally{this, m_list, SelectedRole};
 };
 
 template <typename Rows, typename Match>

@@ -625,7 +625,8 @@ void GroupListModel::rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows, Delet
         return;
     cancelLading();
     const QString failure = ReplyWords::ofFailed(resp);
-    if (batched().answered(answerOf(resp, rows, resp.batches.done, 100231, failure)) || failed(resp, 100231, failure))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, rows, resp.batches.done, 100231, failure))
+        || failed(resp, 100231, failure))
         return;
     const auto split = rowsOf(rows.values());
     int gone = 0;
@@ -642,7 +643,8 @@ void GroupListModel::rFileMove(ZR_HANDLE handle, APIBase resp, QMap<int, qint64>
         return;
     cancelLading();
     const QString failure = ReplyWords::ofFailed(resp);
-    if (batched().answered(answerOf(resp, rows, {}, 100241, failure)) || failed(resp, 100241, failure))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, rows, {}, 100241, failure))
+        || failed(resp, 100241, failure))
         return;
     done(100240, OT_Move, rows.values());
 }
@@ -653,7 +655,8 @@ void GroupListModel::rFileMoveToSafeBox(ZR_HANDLE handle, QMap<int, qint64> rows
         return;
     cancelLading();
     const QString failure = ReplyWords::ofFailed(resp);
-    if (batched().answered(answerOf(resp, rows, {}, 100251, failure)) || failed(resp, 100251, failure))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, rows, {}, 100251, failure))
+        || failed(resp, 100251, failure))
         return;
     const auto split = rowsOf(rows.values());
     int gone = 0;
@@ -669,7 +672,8 @@ void GroupListModel::rFileCollect(ZR_HANDLE handle, QMap<int, qint64> rows, bool
         return;
     cancelLading();
     const QString failure = ReplyWords::ofFailed(resp);
-    if (batched().answered(answerOf(resp, rows, {}, 100261, failure)) || failed(resp, 100261, failure))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, rows, {}, 100261, failure))
+        || failed(resp, 100261, failure))
         return;
     const auto split = rowsOf(rows.values());
     for (auto it = split.cbegin(); it != split.cend(); ++it)
@@ -685,7 +689,7 @@ void GroupListModel::rLabelRelate(ZR_HANDLE handle, QMap<int, qint64> rows, QLis
         return;
     cancelLading();
     const QString failure = ReplyWords::ofFailed(resp);
-    if (batched().answered(answerOf(resp, rows, {}, ToastCode::Failure, failure))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, rows, {}, ToastCode::Failure, failure))
         || failed(resp, ToastCode::Failure, failure))
         return;
     done(ToastCode::Success, OT_AddToLabel, rows.values());

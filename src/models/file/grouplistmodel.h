@@ -89,6 +89,9 @@ public:
     void unbind() override {}
 
     bool groupSelecting() const { return m_groupSelecting; }
+    // Whether the page that has just come in keeps what is chosen: a day
+    // that grows by it keeps what is chosen in it too.
+    using BaseListModel::pageKeepsChoice;
     // section -> (row -> file id) of every selected file, and its 64-bit key form.
     QMap<qint64, qint64> selectedKeys() const;
     static QMap<int, QMap<int, qint64>> groupItems(const QMap<qint64, qint64>& keys);

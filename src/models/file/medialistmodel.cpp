@@ -197,8 +197,11 @@ QList<ZrFileInfo> MediaListModel::selectedFileInfos() const
 
 void MediaListModel::stateChanged(OperType kind)
 {
-    Q_UNUSED(kind)
-    singleSelect(-1, false);
+    // A day of a group that grows by a page the group keeps the choice for
+    // (words said what stays selected) keeps what is chosen in it.
+    const GroupListModel* g = group();
+    if (kind != OT_Page || !g || !g->pageKeepsChoice())
+        singleSelect(-1, false);
     showState();
 }
 

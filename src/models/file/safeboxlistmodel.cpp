@@ -261,7 +261,7 @@ void SafeBoxListModel::rRemoveFromSafetyBox(ZR_HANDLE handle, qint64 dirId, QStr
     cancelLading();
     const QString failure = ReplyWords::ofFailed(resp);
     // In batches: those the device took before a refusal are done.
-    if (batched().answered(answerOf(resp, fileIds, resp.batches.done, kMoveOutFailed, failure)))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, fileIds, resp.batches.done, kMoveOutFailed, failure)))
         return;
     if (resp.Failed())
         return toastFailure(kMoveOutFailed, failure);
@@ -289,7 +289,7 @@ void SafeBoxListModel::rFileMoveToSafeBox2(ZR_HANDLE handle, QString diskNo, QMa
         return;
     cancelLading();
     const QString failure = ReplyWords::ofFailed(resp);
-    if (batched().answered(answerOf(resp, fileIds, {}, ToastCode::Failure, failure)))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, fileIds, {}, ToastCode::Failure, failure)))
         return;
     if (resp.Failed())
         return toastFailure(ToastCode::Failure, failure);

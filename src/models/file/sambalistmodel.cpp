@@ -391,7 +391,7 @@ void SambaListModel::fileCopyTo2(qint64 saveDirId, QString diskSerial)
 void SambaListModel::copiedToDisk(const APIBase& rsp, const QString& failure, OperType kind)
 {
     cancelLading();
-    if (batched().answered(answerOf(rsp, {}, {}, ToastCode::Failure, failure)))
+    if (batched().answered(BatchedAction::Answer::ofIds(rsp, {}, {}, ToastCode::Failure, failure)))
         return;
     if (rsp.Failed())
         return toastFailure(ToastCode::Failure, failure);

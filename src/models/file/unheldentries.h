@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/file/rowtally.h"
 #include "types/zrfileinfo.h"
 
 #include <QtCore/QList>
@@ -39,10 +40,12 @@ QList<T> unheldEntries(const QList<T>& held, const QList<T>& page, KeyOf key, bo
 // attached storage or a Samba share (ids of their own, or none) by its path.
 // A page of device files alone is read by number against the page's few
 // ids, with no key made for each entry held, so that a page costs little
-// more than its own entries however many are held.
-inline QList<ZrFileInfo> unheldFiles(const QList<ZrFileInfo>& held, const QList<ZrFileInfo>& page)
+// more than its own entries however many are held; where the held rows' ids
+// are kept already (heldIds), not read at all.
+inline QList<ZrFileInfo> unheldFiles(const QList<ZrFileInfo>& held, const QList<ZrFileInfo>& page,
+                                     const QSet<qint64>* heldIds = nullptr)
 {
-    const auto byId = [](const ZrFileInfo& f) { return f.id != 0 && !f.isUsb && !f.isSamba; };
+    const auto byId = &RowTally::keyedById;
     if (!std::all_of(page.cbegin(), page.cend(), byId)) {
         bool moved = false;
         const auto key = [&byId](const ZrFileInfo& f) {
@@ -52,14 +55,21 @@ inline QList<ZrFileInfo> unheldFiles(const QList<ZrFileInfo>& held, const QList<
         };
         return unheldEntries(held, page, key, moved);
     }
-    QSet<qint64> ids;
-    ids.reserve(page.size());
-    for (const ZrFileInfo& f : page)
-        ids.insert(f.id);
     QSet<qint64> taken;
-    for (const ZrFileInfo& f : held) {
-        if (byId(f) && ids.contains(f.id))
-            taken.insert(f.id);
+    if (heldIds) {
+        for (const ZrFileInfo& f : page) {
+            if (heldIds->contains(f.id))
+                taken.insert(f.id);
+        }
+    } else {
+        QSet<qint64> ids;
+        ids.reserve(page.size());
+        for (const ZrFileInfo& f : page)
+            ids.insert(f.id);
+        for (const ZrFileInfo& f : held) {
+            if (byId(f) && ids.contains(f.id))
+                taken.insert(f.id);
+        }
     }
     QList<ZrFileInfo> fresh;
     fresh.reserve(page.size());

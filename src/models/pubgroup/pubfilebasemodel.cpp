@@ -10,6 +10,8 @@
 namespace {
 // A change that leaves fewer rows than this of a longer folder reloads it.
 constexpr int kReloadBelow = 30;
+// The toast code of a delete done, as the folder list's.
+constexpr int kDeleteDone = 100230;
 constexpr int kCopying = 1;
 // Kinds of the device's copy command: 3 from a public group.
 constexpr int kFromGroup = 3;
@@ -271,8 +273,11 @@ void PubFileBaseModel::onDeletePubDirOrFile(ZR_HANDLE handle, APIBase resp)
     cancelLading();
     // The device checks every entry first: a refusal deleted none of them.
     const QString failure = QString::fromStdString(resp.message);
-    if (!outcomeTook(answerOf(resp, {}, {}, resp.code, failure).checkedFirst()) && !failed(resp))
-        filesGone(m_deleteIds);
+    if (outcomeTook(BatchedAction::Answer::ofIds(resp, {}, {}, resp.code, failure).checkedFirst()) || failed(resp))
+        return;
+    filesGone(m_deleteIds);
+    // Said as a folder's delete says it.
+    notifyStatus(kDeleteDone, tr("Operation Successfully."), ToastSuccess);
 }
 
 bool PubFileBaseModel::outcomeTook(const BatchedAction::Answer& answer)
@@ -293,7 +298,7 @@ void PubFileBaseModel::onMoviePubDirOrFile(ZR_HANDLE handle, APIBase resp, QList
     QMap<int, qint64> moved;
     for (qint64 id : qAsConst(rmFileIds))
         moved.insert(moved.size(), id);
-    if (outcomeTook(answerOf(resp, {}, moved, resp.code, QString::fromStdString(resp.message))))
+    if (outcomeTook(BatchedAction::Answer::ofIds(resp, {}, moved, resp.code, QString::fromStdString(resp.message))))
         return;
     if (!failed(resp)) {
         filesGone(rmFileIds);
@@ -311,7 +316,7 @@ void PubFileBaseModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
     cancelLading();
     // What the device did of a refused copy is read at its destination.
     const QString failure = QString::fromStdString(resp.message);
-    if (outcomeTook(answerOf(resp, {}, {}, resp.code, failure)) || failed(resp))
+    if (outcomeTook(BatchedAction::Answer::ofIds(resp, {}, {}, resp.code, failure)) || failed(resp))
         return;
     notifyStatus(kCopying, tr("Copying file"), ToastInfo);
     singleSelect(-1);

@@ -98,7 +98,7 @@ void ShareBaseModel::onShareFileToCancel(ZR_HANDLE handle, int code, QString mes
     // The answer names no file; the device cancels none of a request that
     // names one no longer shared.
     const APIBase resp(code, message.toStdString());
-    if (batched().answered(answerOf(resp, {}, {}, code, message).checkedFirst()))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, {}, {}, code, message).checkedFirst()))
         return;
     if (code != 1) {
         notifyStatus(code, message, ToastError);
@@ -128,7 +128,7 @@ void ShareBaseModel::onFileDelete(ZR_HANDLE handle, QMap<int, qint64> selection,
         return;
     cancelLading();
     const QString failure = QString::fromStdString(resp.message);
-    if (batched().answered(answerOf(resp, selection, resp.batches.done, resp.code, failure)))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, selection, resp.batches.done, resp.code, failure)))
         return;
     if (resp.Failed())
         return notifyStatus(resp.code, failure, ToastError);
@@ -159,7 +159,7 @@ void ShareBaseModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
         return;
     cancelLading();
     // The answer names no file: the outcome knows what it sent.
-    if (batched().answered(answerOf(resp, {}, {}, resp.code, QString::fromStdString(resp.message))))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, {}, {}, resp.code, QString::fromStdString(resp.message))))
         return;
     if (resp.Failed()) {
         notifyStatus(resp.code, QString::fromStdString(resp.message), ToastError);

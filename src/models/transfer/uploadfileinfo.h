@@ -26,7 +26,8 @@ public:
     float progress = 0.0f;
     QString taskId;
     // The name the device gives the file (another one when the name was
-    // taken there), from the task's answer; empty until then.
+    // taken there), from the task's answer; empty until then. Of a folder
+    // row: the name its top folder was last asked for under.
     QString remoteName;
     bool isCover = false;
     bool isSafeBox = false;

@@ -26,14 +26,21 @@ QString passwordHashOf(const QString& password)
     return QString::fromLatin1(QCryptographicHash::hash(password.toLocal8Bit(), QCryptographicHash::Sha1).toHex());
 }
 
+// Where the settings layer is pointed while the one door gives no name for
+// config.ini: it reaches no file (an empty name would put the layer's lock
+// in the current folder), so the values stay in memory until a later save
+// finds the file by name and writes them all.
+const char* const kNowhere = "/dev/null/config.ini";
+
 // config.ini as the settings layer opens it (its reads, its lock and its
-// rewrite by a file beside it): through the data folder's held descriptor,
-// so that whatever took the folder's name since the start receives nothing.
-// The plain path only where the system has no /proc to name it by.
+// rewrite by a file beside it): by the name the one door to the client's
+// folders gives it (OwnFolders::openName), asked again before each open, so
+// that whatever took the data folder's name since the start receives
+// nothing.
 QString settingsPath()
 {
-    const QString folder = OwnFolders::byDescriptor(Utils::getAppDataPath());
-    return folder.isEmpty() ? CConfig::filePath() : folder + QStringLiteral("/config.ini");
+    const QString name = OwnFolders::openName(CConfig::filePath());
+    return name.isEmpty() ? QString::fromLatin1(kNowhere) : name;
 }
 } // namespace
 
@@ -62,15 +69,17 @@ CConfig::~CConfig()
     delete m_settings;
 }
 
-void CConfig::keepOwnFile()
+bool CConfig::keepOwnFile()
 {
     // The settings layer opens the file by its name, to read with an open
     // that waits on a FIFO and to save through a link into what it names,
     // and so does the lock it takes beside it: before it does, both are the
     // client's own or gone.
     const QString path = filePath();
-    Utils::ensurePrivateFile(path);
+    bool made = false;
+    Utils::ensurePrivateFile(path, &made);
     PrivateFile::removeUnlessRegular(path + QStringLiteral(".lock"));
+    return made;
 }
 
 QString CConfig::filePath()
@@ -99,23 +108,26 @@ QVariant CConfig::value(const char* group, const char* key) const
 void CConfig::setValue(const char* group, const char* key, const QVariant& v)
 {
     checkThread(key);
+    aim();
     m_settings->beginGroup(QLatin1String(group));
     m_settings->setValue(QLatin1String(key), v);
     m_settings->endGroup();
-    sync();
+    write();
 }
 
 void CConfig::removeValue(const char* group, const char* key)
 {
     checkThread(key);
+    aim();
     m_settings->beginGroup(QLatin1String(group));
     m_settings->remove(QLatin1String(key));
     m_settings->endGroup();
-    sync();
+    write();
 }
 
 void CConfig::migratePassword()
 {
+    aim();
     m_settings->beginGroup(QLatin1String(kQuorVella));
     const bool found = m_settings->contains(QStringLiteral("password"));
     const QString old = m_settings->value(QStringLiteral("password")).toString();
@@ -124,7 +136,7 @@ void CConfig::migratePassword()
     m_settings->endGroup();
     if (!found)
         return;
-    sync();
+    write();
     if (old.isEmpty())
         return;
     // Made on the GUI thread: the keychain is not waited for here.
@@ -149,18 +161,39 @@ void CConfig::keepPassword(const QString& hash, QObject* context, std::function<
 
 void CConfig::sync()
 {
-    keepOwnFile();
-    // A data folder removed whole is made and held anew: the settings move
-    // to it with what they hold.
+    aim();
+    write();
+}
+
+void CConfig::aim()
+{
+    const bool made = keepOwnFile();
+    // The file made anew (what held its name was set aside or removed, or
+    // the data folder was made and held anew) or named anew: the layer would
+    // write only the changes it has not written yet into it, so the store
+    // starts over there with everything it holds. Done before a change, so
+    // that the store let go has nothing left to write by its old name.
     const QString path = settingsPath();
-    if (path != m_settings->fileName()) {
-        QSettings* const moved = new QSettings(path, QSettings::IniFormat);
+    if (made || path != m_settings->fileName()) {
+        // Taken first: stores of one name share what they read, and a new
+        // one reads the file again.
+        QVariantMap held;
         for (const QString& key : m_settings->allKeys())
-            moved->setValue(key, m_settings->value(key));
+            held.insert(key, m_settings->value(key));
         delete m_settings;
-        m_settings = moved;
+        m_settings = new QSettings(path, QSettings::IniFormat);
+        for (auto it = held.constBegin(); it != held.constEnd(); ++it)
+            m_settings->setValue(it.key(), it.value());
     }
+}
+
+void CConfig::write()
+{
     m_settings->sync();
+    if (m_settings->status() != QSettings::NoError)
+        qCWarning(lcConfig) << "CConfig::sync - the settings could not be written; they are kept until the next "
+                               "save:"
+                            << filePath();
 }
 
 // ---- Environment --------------------------------------------------------------

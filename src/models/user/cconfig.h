@@ -114,8 +114,13 @@ public:
     void sync();
 
 private:
-    // config.ini and the settings layer's lock beside it as the client's own (or gone).
-    static void keepOwnFile();
+    // config.ini and the settings layer's lock beside it as the client's own
+    // (or gone); true when config.ini was made anew now.
+    static bool keepOwnFile();
+    // The store pointed at config.ini by the name the one door gives now.
+    void aim();
+    // Writes what the store holds, with a line where it cannot.
+    void write();
     // A positive value of key in [Environment], read afresh; fallback otherwise.
     static qint64 positiveOr(const QString& key, qint64 fallback);
     void checkThread(const char* key) const;

@@ -38,12 +38,12 @@ QString iniValue(const QByteArray& text, const QByteArray& group, const QByteArr
 // The catalogue of the language the client would speak: the user's choice in
 // config.ini, read without the settings store (a second launch makes and
 // moves nothing) and only as the client's own file, through its folder's
-// held descriptor (a FIFO there is never waited on, a link never read); else
-// the system's.
+// held descriptor (a FIFO there is never waited on, a link, a second name of
+// a file elsewhere or another user's file never read); else the system's.
 QString languageNow()
 {
     QByteArray text;
-    if (!PrivateFile::read(CConfig::filePath(), kMaxSettings, text))
+    if (!PrivateFile::readOwn(CConfig::filePath(), kMaxSettings, text))
         text.clear();
     const QString stored = iniValue(text, "Environment", "Lang");
     const QString language = stored.isEmpty() ? QLocale().name() : stored;

@@ -330,8 +330,8 @@ QUrl ZandorilThumb::exsitThumb(const ThumbInfo& info)
         // folder; by the folder's descriptor once another took its name.
         if (leadsToHeld(folder))
             return QUrl::fromLocalFile(path);
-        const QString held = OwnFolders::byDescriptor(folder);
-        return held.isEmpty() ? QUrl() : QUrl::fromLocalFile(held + QLatin1Char('/') + QFile::decodeName(at.name));
+        const QString held = OwnFolders::openName(path);
+        return held.isEmpty() ? QUrl() : QUrl::fromLocalFile(held);
     }
     // An empty file is what an interrupted write leaves, anything but the
     // cache's own file is none of its pictures: fetch again.

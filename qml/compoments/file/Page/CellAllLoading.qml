@@ -20,9 +20,9 @@ Item {
     readonly property bool covering: root.watched !== null && root.watched.fetchingAll === true
 
     // The list's counts as its page shows them beside the cover: while it
-    // covers the rows, read ten times a second rather than at every page,
-    // since each text changed draws a frame and a frame per page held the
-    // next page back.
+    // covers the rows, read four times a second rather than at every page,
+    // since each text changed draws a frame of the whole window, and the
+    // frames' drawing takes the processors the pages need.
     readonly property var total: !root.watched ? 0 : root.covering ? root.shownTotal : root.watched.fileNum
     readonly property var loaded: !root.watched ? 0 : root.covering ? root.shownLoaded : root.watched.loadFileNum
     readonly property var selected: !root.watched ? 0 : root.covering ? root.shownSelected : root.watched.selectNum
@@ -50,7 +50,7 @@ Item {
     }
 
     Timer {
-        interval: 100
+        interval: 250
         repeat: true
         running: root.visible
         onTriggered: root.readCounts()
