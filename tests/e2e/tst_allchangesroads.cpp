@@ -497,7 +497,7 @@ void TestAllChangesRoads::refusalKeepsWhatWasNotDeletedTicked()
     QVERIFY(u.drawn());
     const QStringList rows = files().rowNames();
     QVERIFY(!rows.isEmpty());
-    QCOMPARE(rows, left.mid(0, rows.size()));
+    QVERIFY2(rows == left.mid(0, rows.size()), qPrintable(rows.join(QLatin1Char(','))));
     QCOMPARE(filesOnDevice(folder), leftByName);
     shot(QStringLiteral("refused_rest_ticked"));
 }
