@@ -4,7 +4,9 @@
 // selection confirmed (every item selected, nothing left to page in), and the
 // GUI thread's longest gap meanwhile, read by a timer on it that fires every
 // millisecond when the thread is free (and when in the run that gap ended), and
-// the frames the window drew.
+// the frames the window drew. While it waits for the selection the window's
+// thread sleeps between events, as the client's does (a loop that polled the
+// events kept one of the two processors busy and took the time it measures).
 //
 //   xvfb-run -a bench_select_all [entries, default 30000]    one run
 //   xvfb-run -a bench_select_all --growth [runs, default 3]  runs over 3,000, 10,000 and 30,000 entries
@@ -39,6 +41,7 @@ namespace {
 constexpr int kWaitMs = 15 * 60 * 1000;
 
 using QuickItems::collect;
+using QuickItems::waitFor;
 using QuickItems::spin;
 
 QList<AllListModel*> allLists(QQuickWindow* window)
@@ -180,7 +183,7 @@ int runOnce(int entries)
     clock.start();
     // What the head box's click runs.
     QMetaObject::invokeMethod(big, "allSelect");
-    const bool whole = spin([&] {
+    const bool whole = waitFor([&] {
         return !big->fetchingAll() && big->rowCount() >= entries
             && big->property("selectNum").toInt() >= entries;
     }, kWaitMs);

@@ -7,6 +7,7 @@
 #include "recorder.h"
 
 #include "models/file/filelistmodel.h"
+#include "storages/zandorildevice.h"
 #include "types/toastcode.h"
 #include "utils/utils.h"
 
@@ -124,6 +125,8 @@ private slots:
     void selection();
     void nextPageEmptiesSelection();
     void selectionFactsFollowEveryRowChosen();
+    void selectAllAsksTheNextPageBeforeARowGoesIn_data();
+    void selectAllAsksTheNextPageBeforeARowGoesIn();
     void rowMapsCarryThePath();
     void icons_data();
     void icons();
@@ -427,6 +430,58 @@ void TestFolderList::selectionFactsFollowEveryRowChosen()
     chooseAll();
     QCOMPARE(list.model.selectNum(), qint64(4));
     QVERIFY(!list.model.selectIsFiles());
+}
+
+void TestFolderList::selectAllAsksTheNextPageBeforeARowGoesIn_data()
+{
+    // What the list asks of the device and puts in, in order, after the
+    // first page: "ask N" a page from position N, "rows N" rows put in from row N.
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("whole pages with more behind them")
+        << 250 << QStringList{"ask 60", "ask 120", "rows 60", "ask 180", "rows 120", "ask 240", "rows 180", "rows 240"};
+    QTest::newRow("one entry behind a whole page") << 121 << QStringList{"ask 60", "ask 120", "rows 60", "rows 120"};
+    QTest::newRow("a whole page ends the folder") << 120 << QStringList{"ask 60", "rows 60"};
+}
+
+void TestFolderList::selectAllAsksTheNextPageBeforeARowGoesIn()
+{
+    QFETCH(int, entries);
+    QFETCH(QStringList, order);
+    const QString dir = QStringLiteral("ahead%1").arg(entries);
+    QVERIFY(m_kit.fill(dir, entries));
+    FileListModel model;
+    QStringList seen;
+    const qint64 folder = m_kit.id(dir);
+    connect(m_kit.device(), &ZandorilDevice::sFilelist, &model,
+            [&](ZR_HANDLE, QString, qint64 fileId, qint64 position) {
+                if (fileId == folder && model.fetchingAll())
+                    seen << QStringLiteral("ask %1").arg(position);
+            }, Qt::DirectConnection);
+    connect(&model, &QAbstractItemModel::rowsInserted, &model, [&](const QModelIndex&, int first) {
+        if (model.fetchingAll())
+            seen << QStringLiteral("rows %1").arg(first);
+    });
+    model.setMy(m_kit.folderMap(dir));
+    model.setZr(m_kit.device());
+    model.fetchMore(QModelIndex());
+    QTRY_VERIFY_WITH_TIMEOUT(model.rowCount() == 60 && !model.isLoading(), 20000);
+    m_kit.m_sim.clearRequests();
+
+    model.allSelect();
+    // Watched from here on: as an eager view it pulls a page after each
+    // answer, which is then one too many when the list left none out.
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTRY_VERIFY_WITH_TIMEOUT(!model.fetchingAll(), 20000);
+    QCOMPARE(seen, order);
+    // Every item once, chosen; every page asked once.
+    QCOMPARE(model.rowCount(), entries);
+    QCOMPARE(model.selectNum(), qint64(entries));
+    QVERIFY(model.isAll());
+    QList<qint64> positions;
+    for (int at = 60; at < entries; at += 60)
+        positions << at;
+    QCOMPARE(offsetsOf(m_kit.sent("getDirPath")), positions);
 }
 
 void TestFolderList::rowMapsCarryThePath()

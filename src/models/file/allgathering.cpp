@@ -199,6 +199,21 @@ void AllGathering::pageAnswered()
     m_pageOut = true;
 }
 
+bool AllGathering::askAhead(int rowsAfter)
+{
+    // Only the pages of a gathering under way, after the first of a reading
+    // (the list read again is checked once it is in), within the bound.
+    if (!m_fetching || !m_pageOut || m_regathering || m_gathered.pageOut() || m_pages >= kMostAllPages)
+        return false;
+    ++m_pages;
+    // The page asked now is checked as pageAnswered checks its own: it must
+    // bring rows beyond these.
+    m_rowsAsked = rowsAfter;
+    m_pageTaken = false;
+    m_gathered.askPage();
+    return true;
+}
+
 bool AllGathering::isWhole(bool moved, bool& confirming)
 {
     // The first gathering without a repeated item of a list with no total:

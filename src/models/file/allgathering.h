@@ -57,6 +57,12 @@ public:
     bool failed(const QString& reason);
     // A page was taken in: even one whose items were all held moves on.
     void pageTaken() { m_pageTaken = true; }
+    // The page asked for has come, with more behind it, and its rows are not
+    // yet in: while gathering, the next page is asked now (rowsAfter: the
+    // rows once it is in), so the source answers while the list takes it in.
+    // False when it is not asked (a page refused on its way is asked: the
+    // next answer's turn stops "all" as it would have).
+    bool askAhead(int rowsAfter);
     // The page that has just come in leaves the selection as it is: while
     // "all" holds, for the page a gathering asked for even when the user
     // ended "all" meanwhile (an untick stays the user's choice), and after

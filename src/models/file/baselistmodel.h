@@ -240,6 +240,10 @@ protected:
     // A page of a gathering failed: "all" ends, said with reason; false when
     // no gathering was under way (the list says the failure itself).
     bool gatheringFailed(const QString& reason) { return m_gathering.failed(reason); }
+    // The page a gathering asked for has come, with more behind it: the next
+    // is asked now (rowsAfter: the rows once this page is in); false when the
+    // gathering does not ask it.
+    bool gatherAhead(int rowsAfter) { return m_gathering.askAhead(rowsAfter); }
     // Every page the list took in, even one whose items were all held already.
     void pageTaken()
     {

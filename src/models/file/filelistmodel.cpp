@@ -136,7 +136,16 @@ void FileListModel::setIsFileModel(bool isFileModel)
 
 void FileListModel::takeRows(const QList<ZrFileInfo>& rows, bool replace)
 {
-    const QList<ZrFileInfo> fresh = newEntries(m_list, rows, replace, replace ? nullptr : &m_tally.ids());
+    putRows(freshRows(rows, replace), replace);
+}
+
+QList<ZrFileInfo> FileListModel::freshRows(const QList<ZrFileInfo>& rows, bool replace)
+{
+    return newEntries(m_list, rows, replace, replace ? nullptr : &m_tally.ids());
+}
+
+void FileListModel::putRows(const QList<ZrFileInfo>& fresh, bool replace)
+{
     if (replace) {
         beginResetModel();
         m_list = fresh;
@@ -247,11 +256,14 @@ void FileListModel::rFilelist(ZR_HANDLE handle, DirPathResp resp)
         return;
     }
     const bool first = m_loadNum == 0;
-    takeRows(resp.list, first);
+    const QList<ZrFileInfo> fresh = freshRows(resp.list, first);
+    const bool ahead = askedAhead(resp, fresh.size(), first);
+    putRows(fresh, first);
     takeTotal(resp.fileNum, first);
     // The position the device's next page starts from: every entry it gave,
     // those already held included.
-    m_loadNum += resp.list.size();
+    if (!ahead)
+        m_loadNum += resp.list.size();
     if (m_loadNum >= m_fileNum)
         m_hasMore = false;
     if (!first && resp.list.isEmpty() && m_hasMore) {
@@ -259,11 +271,32 @@ void FileListModel::rFilelist(ZR_HANDLE handle, DirPathResp resp)
         m_listingMoved = true;
         m_hasMore = false;
     }
-    m_isLoading = false;
+    // After an ask ahead the flag is the next page's.
+    if (!ahead)
+        m_isLoading = false;
     emit loadFileNumChanged();
     emit isAllChanged();
     emit isCheckChanged();
     stateChanged(OT_Page);
+}
+
+bool FileListModel::askedAhead(const DirPathResp& resp, int fresh, bool first)
+{
+    // Only a whole page of new entries with more behind it, while "select
+    // all" gathers: the next is asked before this one's rows go in, so that
+    // the device answers while the window takes them in.
+    const qint64 next = m_loadNum + resp.list.size();
+    if (first || fresh == 0 || resp.list.size() < m_pageSize || next >= resp.fileNum || !fetchingAll())
+        return false;
+    const qint64 at = m_loadNum;
+    m_loadNum = next;
+    m_isLoading = false;
+    if (gatherAhead(m_list.size() + fresh))
+        return true;
+    // Not the gathering's to ask now: the answer is taken in as any other.
+    m_loadNum = at;
+    m_isLoading = true;
+    return false;
 }
 
 void FileListModel::rSearchFilelist(ZR_HANDLE handle, QString keyword, bool isSafeBox, DirPathResp resp)

@@ -128,6 +128,12 @@ protected:
     bool inList(int row) const { return row >= 0 && row < m_list.size(); }
     // Replaces the rows (first page) or appends them, announcing either.
     void takeRows(const QList<ZrFileInfo>& rows, bool replace);
+    // takeRows in two steps: the page's entries not held yet, then those put in.
+    QList<ZrFileInfo> freshRows(const QList<ZrFileInfo>& rows, bool replace);
+    void putRows(const QList<ZrFileInfo>& fresh, bool replace);
+    // While "select all" gathers, the page after this answer is asked before
+    // its rows go in; true when the answer's position was taken (m_loadNum).
+    bool askedAhead(const DirPathResp& resp, int fresh, bool first);
     // A page asked for by number: rows taken, next page or the end, counts announced.
     void takePage(const QList<ZrFileInfo>& rows, qint64 totalPages, qint64 fileNum);
     // "Select all" checks the rows against the device's total, and lists
