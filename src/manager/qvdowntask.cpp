@@ -260,15 +260,35 @@ void QVDownTask::downloadData()
         m_digestKept = true;
     });
     Utils::setFileInUse(m_tempPath, true);
+    // Only the first attempt waits: a retry starts at once.
+    m_down->setDeferred(m_held);
+    m_waiting = m_held;
+    m_held = false;
     if (!m_down->start(info, false)) {
-        // Nothing will be reported for a transfer that never began.
-        qCWarning(lcTransfer) << "QVDownTask::downloadData - the transfer did not start, fId" << row.fId;
-        // The library could not make its file: something took its place since.
-        if (!PrivateFile::removeUnlessRegular(m_tempPath))
-            fail(DownloadFailure::kLocalFile, DownloadFailure::inTheWay(m_tempPath));
-        else
-            fail(kTransferFailure, DownloadFailure::notStarted());
+        m_waiting = false;
+        notStarted();
     }
+}
+
+void QVDownTask::go()
+{
+    if (!m_waiting)
+        return;
+    m_waiting = false;
+    m_down->setDeferred(false);
+    if (!m_down->go())
+        notStarted();
+}
+
+void QVDownTask::notStarted()
+{
+    // Nothing will be reported for a transfer that never began.
+    qCWarning(lcTransfer) << "QVDownTask::notStarted - the transfer did not start, fId" << downInfo().fId;
+    // The library could not make its file: something took its place since.
+    if (!PrivateFile::removeUnlessRegular(m_tempPath))
+        fail(DownloadFailure::kLocalFile, DownloadFailure::inTheWay(m_tempPath));
+    else
+        fail(kTransferFailure, DownloadFailure::notStarted());
 }
 
 // A run that ended between putting the file in place and letting its row go
@@ -394,6 +414,7 @@ void QVDownTask::resultFileMd5(QString md5)
 
 void QVDownTask::placeFile()
 {
+    emit rDownPlacing();
     DownFileInfo row = downInfo();
     QString folder;
     if (!row.createDwonFolder(m_folderName, folder)) {
@@ -511,6 +532,8 @@ void QVDownTask::onStopTask(bool isDelete)
 {
     m_isDelete = isDelete;
     m_stopped = true;
+    m_waiting = false;
+    m_held = false;
     if (cancelRetry()) {
         onDownloadPause();
         return;
