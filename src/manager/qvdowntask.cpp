@@ -23,6 +23,8 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+#include <utility>
+
 namespace {
 
 constexpr int kWrongShareCode = 2202;
@@ -203,6 +205,8 @@ void QVDownTask::finishLocally()
 
 void QVDownTask::downloadData()
 {
+    // Only the first attempt waits for go(): a retry starts at once.
+    const bool waits = std::exchange(m_held, false);
     const DownFileInfo row = downInfo();
     // The queue's look at the temporary folder serves a first attempt; a
     // retry looks again (and makes it anew where it went).
@@ -260,10 +264,8 @@ void QVDownTask::downloadData()
         m_digestKept = true;
     });
     Utils::setFileInUse(m_tempPath, true);
-    // Only the first attempt waits: a retry starts at once.
-    m_down->setDeferred(m_held);
-    m_waiting = m_held;
-    m_held = false;
+    m_down->setDeferred(waits);
+    m_waiting = waits;
     if (!m_down->start(info, false)) {
         m_waiting = false;
         notStarted();
