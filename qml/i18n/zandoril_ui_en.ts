@@ -4729,6 +4729,10 @@ Code:
         <source>No application on this computer could show the folder %1. The new version&apos;s package was saved there as %2.</source>
         <translation>No application on this computer could show the folder %1. The new version&apos;s package was saved there as %2.</translation>
     </message>
+    <message>
+        <source>The new version&apos;s package in %1 was changed or removed after it was downloaded, so it was not opened. Download the new version again.</source>
+        <translation>The new version&apos;s package in %1 was changed or removed after it was downloaded, so it was not opened. Download the new version again.</translation>
+    </message>
 </context>
 <context>
     <name>ZandorilUpload</name>

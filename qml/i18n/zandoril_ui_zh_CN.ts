@@ -4700,6 +4700,10 @@ Code:
         <source>No application on this computer could show the folder %1. The new version&apos;s package was saved there as %2.</source>
         <translation>这台电脑上没有可以显示文件夹 %1 的应用。新版本的安装包已保存在该文件夹中，文件名为 %2。</translation>
     </message>
+    <message>
+        <source>The new version&apos;s package in %1 was changed or removed after it was downloaded, so it was not opened. Download the new version again.</source>
+        <translation>新版本的安装包（位于 %1）在下载后被更改或移除，因此没有打开。请重新下载新版本。</translation>
+    </message>
 </context>
 <context>
     <name>ZandorilUpload</name>

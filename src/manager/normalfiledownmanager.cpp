@@ -7,9 +7,12 @@
 
 #include <netsdk/zandoril_network_sdk.h>
 
+#include <sys/stat.h>
+
 #include "downloadfile.h"
 #include "utils/logcategories.h"
 #include "utils/ownfolders.h"
+#include "utils/privatefile.h"
 #include "utils/utils.h"
 
 NormalFileDownManager::NormalFileDownManager(QObject* parent)
@@ -90,11 +93,28 @@ void NormalFileDownManager::stop()
 }
 
 namespace {
+
+// The largest head picture read back from the fetcher's folders.
+constexpr qint64 kMaxPictureBytes = 16 * 1024 * 1024;
+
 // The names fileNameOf gives: an MD5 and ".jpg".
 bool isPictureName(const QString& name)
 {
     return name.endsWith(QLatin1String(".jpg")) && DownloadFile::isMd5(name.chopped(4));
 }
+
+// The picture in the fetcher's own file at path, its bytes read through the
+// folder's held descriptor (never through a link, never waiting on a FIFO,
+// never a second name of a file elsewhere) and decoded from memory; null
+// where there is none or it is larger than a head picture is.
+QImage ownPicture(const QString& path)
+{
+    QByteArray bytes;
+    if (!PrivateFile::readOwn(path, kMaxPictureBytes + 1, bytes) || bytes.size() > kMaxPictureBytes)
+        return QImage();
+    return QImage::fromData(bytes);
+}
+
 } // namespace
 
 QString NormalFileDownManager::fileNameOf(const QString& url)
@@ -120,7 +140,10 @@ bool NormalFileDownManager::exitsFile(QString url, QString& path)
 {
     m_curFileName = fileNameOf(url);
     const QString p = m_headPath + "/" + m_curFileName;
-    if (!PrivateFolder::isOwn(m_headPath) || !QFile::exists(p))
+    // Looked at through the held folder, while it is the client's own: only
+    // a file the fetcher made there is a cached picture.
+    struct stat st {};
+    if (OwnFolders::hold(m_headPath) < 0 || !PrivateFile::isRegular(p, &st) || !PrivateFile::isOwn(st))
         return false;
     path = p;
     return true;
@@ -161,7 +184,7 @@ bool NormalFileDownManager::fetch(const QString& url)
     m_curUrl = url;
     QString cached;
     if (exitsFile(url, cached)) {
-        emit rDownFinish(url, cached, QImage(cached));
+        emit rDownFinish(url, cached, ownPicture(cached));
         // The next address follows from the event loop, not by recursion.
         QMetaObject::invokeMethod(this, &NormalFileDownManager::next, Qt::QueuedConnection);
         return true;
@@ -232,10 +255,10 @@ void NormalFileDownManager::onDownFinish(quint64 fetchId)
     const QString head = m_headPath + "/" + m_curFileName;
     // Over an older picture in one step, by the folders' descriptors.
     if (Utils::renameOwnFile(tmp, head, &isPictureName)) {
-        emit rDownFinish(m_curUrl, head, QImage(head));
+        emit rDownFinish(m_curUrl, head, ownPicture(head));
     } else {
         qCWarning(lcTransfer) << "NormalFileDownManager::onDownFinish: move file fail" << tmp << head;
-        emit rDownFinish(m_curUrl, tmp, QImage(tmp));
+        emit rDownFinish(m_curUrl, tmp, ownPicture(tmp));
     }
     next();
 }

@@ -8,6 +8,7 @@
 #include "storages/zandorildownload.h"
 #include "utils/localname.h"
 #include "utils/privatefile.h"
+#include "utils/privatefolder.h"
 #include "utils/utils.h"
 #include "utils/logcategories.h"
 
@@ -19,6 +20,8 @@
 #include <QtCore/QFileInfo>
 
 #include <cerrno>
+
+#include <sys/stat.h>
 
 SingleFileDownManager::SingleFileDownManager(QObject* parent)
     : QObject(nullptr)
@@ -141,13 +144,24 @@ void SingleFileDownManager::downloadFinish()
     // the file of that MD5 where the device knows one.
     const DownloadFile::Expected want = DownloadFile::expected(m_row, m_down->lastValidator());
     m_row.fileMd5 = want.md5;
-    const qint64 held = QFileInfo(m_tempPath).size();
+    // Size and digest from one descriptor of the file the library wrote, in
+    // the held temporary folder: a link, a FIFO or a second name put at its
+    // name since is never followed, waited on or taken for the download.
+    const PrivateFolder::Descriptor temp(PrivateFile::openRead(m_tempPath));
+    struct stat st {};
+    if (!temp.isOpen() || ::fstat(temp.get(), &st) != 0 || !PrivateFile::isOwn(st)) {
+        const bool gone = !temp.isOpen() && errno == ENOENT;
+        qCWarning(lcTransfer) << "SingleFileDownManager::downloadFinish - the temporary file is not the one written";
+        fail(gone ? DownloadFailure::tempGone(QFileInfo(m_tempPath).path()) : DownloadFailure::inTheWay(m_tempPath));
+        return;
+    }
+    const qint64 held = qint64(st.st_size);
     if (want.size >= 0 && held != want.size) {
         qCWarning(lcTransfer) << "SingleFileDownManager::downloadFinish - got" << held << "bytes of" << want.size;
         fail(DownloadFailure::incomplete(held, want.size));
         return;
     }
-    if (!want.md5.isEmpty() && Utils::fileMd5(m_tempPath) != want.md5) {
+    if (!want.md5.isEmpty() && Utils::fileMd5(temp.get(), held) != want.md5) {
         qCWarning(lcTransfer) << "SingleFileDownManager::downloadFinish - the file does not match its MD5";
         fail(DownloadFailure::checkFailed());
         return;
@@ -186,8 +200,10 @@ void SingleFileDownManager::downloadPause()
 
 void SingleFileDownManager::downloadError(int code, QString msg)
 {
+    struct stat st {};
     if (code == DownloadFailure::kDiskFull)
-        msg = DownloadFailure::diskFull(m_row.fileName, m_row.fileSize - QFileInfo(m_tempPath).size());
+        msg = DownloadFailure::diskFull(m_row.fileName,
+                                        m_row.fileSize - (PrivateFile::isRegular(m_tempPath, &st) ? st.st_size : 0));
     fail(msg);
 }
 

@@ -8,13 +8,13 @@
 #include "utils/utils.h"
 
 #include <QtCore/QDebug>
-#include <QtCore/QFileInfo>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
 #include <QtNetwork/QSslCertificate>
 #include <QtNetwork/QSslConfiguration>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -304,8 +304,22 @@ void ZandorilUpgrade::installUpdate()
 {
     const QString package = packagePath();
     qCDebug(lcUpgrade) << "ZandorilUpgrade::installUpdate - call begin." << package;
-    if (!m_downloaded || !QFileInfo(package).isFile()) {
+    if (!m_downloaded) {
         qCWarning(lcUpgrade) << "ZandorilUpgrade::installUpdate - no complete package, nothing opened.";
+        return;
+    }
+    // The opener takes the package by its path: just before, that path must
+    // still lead to the held folder it was written in, and the package be the
+    // client's own file there (no link, FIFO or second name put in its place).
+    struct stat st {};
+    if (!OwnFolders::isAtItsPath(path()) || !PrivateFile::isRegular(package, &st) || !PrivateFile::isOwn(st)) {
+        qCWarning(lcUpgrade) << "ZandorilUpgrade::installUpdate - the package is no longer the one downloaded, "
+                                "nothing opened.";
+        m_downloaded = false;
+        emit downloadedChanged();
+        emit downloadFailed(tr("The new version's package in %1 was changed or removed after it was downloaded, so it "
+                               "was not opened. Download the new version again.")
+                                .arg(QDir::toNativeSeparators(path())));
         return;
     }
     // The client quits only once the desktop has the package: where nothing

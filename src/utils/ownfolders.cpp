@@ -2,6 +2,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QReadWriteLock>
 
@@ -55,14 +56,23 @@ int makeFolderAt(int parent, const QByteArray& name, PrivateFolder::Outcome& out
     return ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// The folder at path, made as PrivateFolder::make makes it, then opened
-// without following a link.
-int makeFolderByPath(const QString& path, bool narrow, PrivateFolder::Outcome& outcome)
+// The folder at path, which has no held folder above it (the data folder):
+// made owner-only when nothing is at its name, else opened as it is, never
+// through a link. What is at the name is the user's and is never removed or
+// replaced: a link, a file or anything else there refuses it.
+int makeFolderByPath(const QString& path, PrivateFolder::Outcome& outcome)
 {
-    outcome = PrivateFolder::make(path, narrow);
-    if (outcome == PrivateFolder::Outcome::Refused)
-        return -1;
-    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const QByteArray native = QFile::encodeName(path);
+    const QString parent = QFileInfo(path).path();
+    if (!QFileInfo::exists(parent))
+        QDir().mkpath(parent);
+    outcome = PrivateFolder::Outcome::Made;
+    if (::mkdir(native.constData(), 0700) != 0) {
+        if (errno != EEXIST)
+            return -1;
+        outcome = PrivateFolder::Outcome::Own;
+    }
+    return ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 // fd when it is a folder of this user's (narrowed to owner-only when asked), else -1.
@@ -116,9 +126,16 @@ int OwnFolders::hold(const QString& path, PrivateFolder::Outcome* outcome, bool 
     const QByteArray name = QFile::encodeName(key.mid(slash + 1));
     // Below a held folder: by its descriptor, so that a link swapped in at
     // any folder above redirects nothing.
-    const int parent =
-        !parentPath.isEmpty() && isPlainEntryName(name) && find(parentPath) >= 0 ? hold(parentPath) : -1;
+    const bool below = !parentPath.isEmpty() && isPlainEntryName(name) && find(parentPath) >= 0;
+    const int parent = below ? hold(parentPath) : -1;
     PrivateFolder::Outcome found = PrivateFolder::Outcome::Own;
+    // A held folder that can no longer be had is no way to the ones below it:
+    // none is made or held by its path.
+    if (below && parent < 0) {
+        if (outcome)
+            *outcome = PrivateFolder::Outcome::Refused;
+        return -1;
+    }
     HeldFolders& h = heldFolders();
     QWriteLocker lock(&h.lock);
     int fd = h.folders.value(key, -1);
@@ -134,7 +151,7 @@ int OwnFolders::hold(const QString& path, PrivateFolder::Outcome* outcome, bool 
         fd = -1;
         found = PrivateFolder::Outcome::Refused;
     } else {
-        fd = parent >= 0 ? makeFolderAt(parent, name, found) : makeFolderByPath(key, narrow, found);
+        fd = parent >= 0 ? makeFolderAt(parent, name, found) : makeFolderByPath(key, found);
         fd = keepFolderIfOwn(fd, narrow);
         if (fd < 0)
             found = PrivateFolder::Outcome::Refused;
@@ -145,6 +162,21 @@ int OwnFolders::hold(const QString& path, PrivateFolder::Outcome* outcome, bool 
     if (outcome)
         *outcome = found;
     return fd;
+}
+
+QString OwnFolders::heldAbove(const QString& folder)
+{
+    HeldFolders& h = heldFolders();
+    QReadLocker lock(&h.lock);
+    for (QString at = QDir::cleanPath(folder); at.startsWith(QLatin1Char('/'));) {
+        if (h.folders.contains(at))
+            return at;
+        const int slash = at.lastIndexOf(QLatin1Char('/'));
+        if (slash <= 0)
+            break;
+        at = at.left(slash);
+    }
+    return QString();
 }
 
 bool OwnFolders::isAtItsPath(const QString& path)

@@ -15,13 +15,18 @@
 class OwnFolders {
 public:
     // The held descriptor of the folder at path (absolute), opened and held
-    // now when it is not yet: made owner-only when missing (make), relative to
-    // the held descriptor of its parent where there is one; a link, a FIFO or
-    // a socket at the name gives way to a fresh folder. -1 where the folder is
-    // not this user's (another user's, a regular file): nothing is held then.
+    // now when it is not yet: made owner-only when missing, relative to the
+    // held descriptor of its parent where there is one, and there a link, a
+    // FIFO or a socket at the name gives way to a fresh folder. A folder with
+    // no held parent (the data folder) is the user's name: anything but a
+    // folder of this user's there refuses it, and stays. -1 where the folder
+    // is not this user's (another user's, a regular file): nothing is held then.
     // outcome receives what was found. A held folder that was removed since
     // (no name left at all) is made and held again.
     static int hold(const QString& path, PrivateFolder::Outcome* outcome = nullptr, bool narrow = false);
+    // The folder itself where it is held, else the nearest held folder above
+    // it; empty where there is none.
+    static QString heldAbove(const QString& folder);
     // Whether the name of the held folder at path leads to it still (looked
     // at by its parent's held descriptor where there is one): for a file
     // handed on by its path, as the new version's package is.

@@ -12,6 +12,9 @@
 
 namespace {
 
+// What a read asks for first where the file's size is not known.
+constexpr qint64 kFirstRead = 64 * 1024;
+
 bool writeAll(int fd, const char* data, qint64 size)
 {
     while (size > 0) {
@@ -74,14 +77,19 @@ int PrivateFile::openReadAt(int dirFd, const QByteArray& name)
 
 namespace {
 
-// Up to max bytes from the start of fd, which it closes.
+// Up to max bytes from the start of fd, which it closes: the buffer grows
+// with what is read, never to max at once for a small file.
 bool readAndClose(int fd, qint64 max, QByteArray& out)
 {
-    QByteArray data(int(qMax<qint64>(0, max)), Qt::Uninitialized);
+    struct stat st {};
+    const qint64 hint = ::fstat(fd, &st) == 0 ? qint64(st.st_size) + 1 : kFirstRead;
+    QByteArray data(int(qBound<qint64>(0, hint, max)), Qt::Uninitialized);
     qint64 got = 0;
     bool ok = true;
     while (got < max) {
-        const ssize_t n = ::read(fd, data.data() + got, size_t(max - got));
+        if (got == data.size())
+            data.resize(int(qMin(max, qMax<qint64>(kFirstRead, got * 2))));
+        const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -107,8 +115,14 @@ bool PrivateFile::read(const QString& path, qint64 max, QByteArray& out)
 
 bool PrivateFile::readOwn(const QString& path, qint64 max, QByteArray& out)
 {
+    const OwnFolders::Place file = OwnFolders::place(path);
+    return readOwnAt(file.dir, file.name, max, out);
+}
+
+bool PrivateFile::readOwnAt(int dirFd, const QByteArray& name, qint64 max, QByteArray& out)
+{
     out.clear();
-    const int fd = openRead(path);
+    const int fd = openReadAt(dirFd, name);
     struct stat st {};
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !isOwn(st))) {
         ::close(fd);

@@ -34,6 +34,8 @@ public:
     // As read, only from the client's own file (isOwn): never a second name
     // of a file elsewhere nor another user's file.
     static bool readOwn(const QString& path, qint64 max, QByteArray& out);
+    // As readOwn, for name in the folder dirFd.
+    static bool readOwnAt(int dirFd, const QByteArray& name, qint64 max, QByteArray& out);
     // A descriptor of a file made anew at path for writing (access: O_WRONLY
     // or O_RDWR; close-on-exec), or -1 with errno set: what was there is
     // removed first, the name itself and never what a link there names, a

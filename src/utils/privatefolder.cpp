@@ -103,17 +103,19 @@ int PrivateFolder::open(const QString& root, const QString& path)
     const QString folder = QDir::cleanPath(path);
     // A held folder is the one the client made, whatever link holds its name
     // now (held again where it was removed, or a folder of this user's took
-    // its place).
-    const int held = OwnFolders::find(folder) >= 0 ? OwnFolders::hold(folder) : -1;
-    if (held >= 0)
-        return ::fcntl(held, F_DUPFD_CLOEXEC, 0);
+    // its place); one below a held folder is reached from that folder's
+    // descriptor, never by its path (a link may have taken any name there).
+    const QString above = OwnFolders::heldAbove(folder);
+    const int held = above.isEmpty() ? -1 : OwnFolders::hold(above);
+    if (!above.isEmpty() && held < 0)
+        return -1;
     QStringList below;
     QString start = folder;
-    if (!top.isEmpty() && folder.startsWith(top + QLatin1Char('/'))) {
-        start = top;
-        below = folder.mid(top.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (held >= 0 || (!top.isEmpty() && folder.startsWith(top + QLatin1Char('/')))) {
+        start = held >= 0 ? above : top;
+        below = folder.mid(start.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     }
-    int fd = openOwnAt(AT_FDCWD, QFile::encodeName(start));
+    int fd = held >= 0 ? ::fcntl(held, F_DUPFD_CLOEXEC, 0) : openOwnAt(AT_FDCWD, QFile::encodeName(start));
     for (const QString& name : qAsConst(below)) {
         if (fd < 0)
             break;

@@ -34,9 +34,11 @@ public:
     // Whether path itself, not what a link there names, is a folder of this user's.
     static bool isOwn(const QString& path);
     // A descriptor of the folder at path (close-on-exec), or -1 with errno
-    // set. Where path lies under root, it is reached from root one name at a
-    // time, none of them a link (ELOOP) and each a folder of this user's
-    // (EPERM otherwise); elsewhere path itself must be one.
+    // set. A held folder is its held descriptor; one below a held folder is
+    // reached from that folder's descriptor, one name at a time, none of them
+    // a link (ELOOP) and each a folder of this user's (EPERM otherwise), and
+    // nothing is made. Elsewhere, where path lies under root, it is reached
+    // from root so; else path itself must be one.
     static int open(const QString& root, const QString& path);
     // Closes a descriptor of open's when it goes.
     class Descriptor {

@@ -114,6 +114,12 @@ QString Utils::getAppDataPath()
     return dataDir(true) + QLatin1Char('/');
 }
 
+QString Utils::dataFolderAsResolved()
+{
+    const DataFolderName::Resolved resolved = DataFolderName::resolve(dataDirName());
+    return resolved.refusal == DataFolderRefusal::None ? resolved.path : QString();
+}
+
 Utils::DataFolderCheck Utils::claimDataFolder()
 {
     DataFolderCheck check;
@@ -504,20 +510,32 @@ QString Utils::getSha1(QString& text)
 
 QString Utils::fileMd5(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const int fd = PrivateFile::openRead(path);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
         qCDebug(lcUtils) << "Utils::fileMd5 - file open error." << path;
+        if (fd >= 0)
+            ::close(fd);
         return QString();
     }
+    const QString digest = fileMd5(fd, qint64(st.st_size));
+    ::close(fd);
+    return digest;
+}
+
+QString Utils::fileMd5(int fd, qint64 size)
+{
     QCryptographicHash hash(QCryptographicHash::Md5);
-    const qint64 size = file.size();
+    QByteArray block(int(kBlock), Qt::Uninitialized);
     qint64 done = 0;
     while (done < size) {
-        const QByteArray block = file.read(qMin(kBlock, size - done));
-        if (block.isEmpty())
-            break;   // the file shrank or cannot be read further
-        hash.addData(block);
-        done += block.size();
+        const ssize_t got = ::pread(fd, block.data(), size_t(qMin(kBlock, size - done)), off_t(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return QString();   // the file shrank or cannot be read further
+        hash.addData(block.constData(), int(got));
+        done += got;
     }
     return QString::fromLatin1(hash.result().toHex());
 }

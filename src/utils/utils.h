@@ -23,6 +23,10 @@ public:
     // The application-data folder, absolute, always ending with "/"; created
     // when missing. The environment variable ZR_DATA_DIR replaces the platform
     // location (tests and the demo never touch the real home through it).
+    // The data folder as its name resolves (DataFolderName), without making,
+    // holding or narrowing anything there (for a second launch); empty where
+    // the name is refused.
+    static QString dataFolderAsResolved();
     static QString getAppDataPath();
     // Why the application-data folder cannot be the client's own (the values
     // are the refusal window's, DataFolderNoticeWindow.qml).
@@ -125,7 +129,12 @@ public:
     static QString stringMd5(const QString& text);   // "" for ""
     static QString md5(const QString& text);         // the network library's md5
     static QString getSha1(QString& text);           // 40 upper-case hex digits
+    // A file of the client's own folders through the one door (never a link
+    // nor a FIFO); "" where it cannot be read whole.
     static QString fileMd5(const QString& path);
+    // The first size bytes of the file fd holds (read from its start, the
+    // descriptor's offset left as it is); "" where fewer can be read.
+    static QString fileMd5(int fd, qint64 size);
     // Resumable: drift carries the digest state (hex), offset the bytes hashed.
     static QString fileMd5(const QString& path, QString& drift, qint64& offset);
     static bool aesEncrypt(const QString& key, const QString& text, QString& out);

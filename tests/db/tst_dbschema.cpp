@@ -241,6 +241,8 @@ private slots:
     void swappedDataFolderRedirectsNothing();
     void dataFolderGoneWhileRunningGetsTables_data();
     void dataFolderGoneWhileRunningGetsTables();
+    void dataFolderGoneLinkAtItsNameStays_data();
+    void dataFolderGoneLinkAtItsNameStays();
     void heldLayerOpensOnlyOwnFiles_data();
     void heldLayerOpensOnlyOwnFiles();
 
@@ -1127,6 +1129,36 @@ void TstDbSchema::dataFolderGoneWhileRunningGetsTables()
     QCOMPARE(raw.columns("qv_extlink_list"), kExtlinkCols);
     QCOMPARE(raw.value("select version from qv_app").toString(), QString("v1.0"));
     QCOMPARE(raw.column("SELECT name FROM qv_upload_file ORDER BY fId"), QVariantList{"after.txt"});
+}
+
+void TstDbSchema::dataFolderGoneLinkAtItsNameStays_data()
+{
+    QTest::addColumn<bool>("otherThread");
+    QTest::newRow("a queue's object made afterwards") << false;
+    QTest::newRow("a connection on another thread") << true;
+}
+
+// Once the client started, its data folder is removed and the user puts a
+// link to a folder of theirs at its name: the name is the user's, so no
+// folder is made there and no database is written through the link; the
+// write is refused, and the link and the folder it names stay as they were.
+void TstDbSchema::dataFolderGoneLinkAtItsNameStays()
+{
+    QFETCH(bool, otherThread);
+    const QString data = m_dir->filePath("data");
+    const QString other = m_dir->filePath("other");
+    QVERIFY(QDir().mkpath(other));
+    auto restore = qScopeGuard([] { qunsetenv("ZR_DATA_DIR"); });
+    const std::unique_ptr<DBHelp> db = startedOn(data);
+    QVERIFY(db);
+    QVERIFY(QDir(data).removeRecursively());
+    QVERIFY(QFile::link(other, data));
+
+    QVERIFY(!addedAfterStart(*db, otherThread));
+
+    QCOMPARE(QFileInfo(data).symLinkTarget(), other);
+    QCOMPARE(namesIn(other), QStringList());
+    QVERIFY(QFile::remove(data));
 }
 
 void TstDbSchema::heldLayerOpensOnlyOwnFiles_data()

@@ -12,6 +12,7 @@
 
 #include "base/sknetworkimg.h"
 #include "devicesimfixture.h"
+#include "plantedfifo.h"
 #include "manager/normalfiledownmanager.h"
 #include "recorder.h"
 #include "storages/zandorilsdk.h"
@@ -47,6 +48,8 @@ private slots:
     void cleanupTestCase();
     void init();
     void fetchesThenServesFromCache();
+    void plantedCacheFileIsNotRead_data();
+    void plantedCacheFileIsNotRead();
     void folderNotItsOwnGetsNothing();
     void refusesAddressesWithoutHttp_data();
     void refusesAddressesWithoutHttp();
@@ -201,6 +204,45 @@ void TestHeadImage::sameAddressTwiceFetchedOnce()
     QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 10000);
     QCOMPARE(fetchesOf("heads/green.png"), 1);
     QCOMPARE(done.at(1).at(1).toString(), cacheFileOf(u));
+}
+
+void TestHeadImage::plantedCacheFileIsNotRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a link to a picture outside") << "link";
+    QTest::newRow("a second name of a picture outside") << "hard link";
+    QTest::newRow("a FIFO") << "fifo";
+}
+
+// Something other than a picture the fetcher saved takes a cached picture's
+// name: a link or a second name of a picture elsewhere, or a FIFO. It is
+// neither shown nor waited on: the picture is fetched anew, shown, and put
+// in its place, and the picture elsewhere stays as it was.
+void TestHeadImage::plantedCacheFileIsNotRead()
+{
+    QFETCH(QString, kind);
+    const QString u = url("heads/red.png");
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QString outside = elsewhere.filePath("blue.png");
+    const QByteArray blue = pngBytes(Qt::blue);
+    {
+        QFile f(outside);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(blue) == blue.size());
+    }
+    PlantedEntry planted(kind, outside, cacheFileOf(u), 10000);
+    QVERIFY(planted.made());
+    Recorder done(m_fetcher, &NormalFileDownManager::rDownFinish);
+    QVERIFY(m_fetcher->addDwonFile(u));
+    QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 20000);
+    QVERIFY2(!planted.waitedOn(), "the fetcher waited on the FIFO at the cached picture's name");
+    QCOMPARE(colorOf(done.at(0).at(2).value<QImage>()), QColor(Qt::red));
+    QCOMPARE(fetchesOf("heads/red.png"), 1);
+    QFile kept(outside);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), blue);
+    QVERIFY(!QFileInfo(cacheFileOf(u)).isSymLink());
+    QCOMPARE(colorOf(QImage(cacheFileOf(u))), QColor(Qt::red));
 }
 
 void TestHeadImage::stopDuringFetchEmitsNothing()

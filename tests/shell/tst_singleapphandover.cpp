@@ -454,13 +454,15 @@ void TestSingleAppHandOver::givingUpReadsOnlyTheClientsOwnSettings_data()
     QTest::newRow("a FIFO at the settings file") << "fifo";
     QTest::newRow("a link at the settings file to a file elsewhere") << "link";
     QTest::newRow("a second name of a file elsewhere at the settings file") << "hard link";
+    QTest::newRow("the data folder renamed away") << "no data folder";
 }
 
 // While the running client answers nothing, something else takes the name of
 // its settings file: a FIFO that no one writes, or a link or a second name of
-// a file elsewhere that chooses Chinese. A second launch that gives up reads neither: it never
-// waits on the FIFO, reads nothing through the link, and says so in the
-// system's language (English), until the user closes its window.
+// a file elsewhere that chooses Chinese; or the data folder itself is renamed
+// away. A second launch that gives up reads neither: it never waits on the
+// FIFO, reads nothing through the link, makes no data folder, and says so in
+// the system's language (English), until the user closes its window.
 void TestSingleAppHandOver::givingUpReadsOnlyTheClientsOwnSettings()
 {
     QFETCH(QString, planted);
@@ -480,14 +482,24 @@ void TestSingleAppHandOver::givingUpReadsOnlyTheClientsOwnSettings()
     QVERIFY(other.open(QIODevice::WriteOnly));
     QVERIFY(other.write(kClientConfig + "Lang=zh_CN\n") > 0);
     other.close();
-    QVERIFY(QFile::remove(settings));
+    const QString data = client.env.dataDir();
+    const QString away = data + ".away";
+    const auto putBack = qScopeGuard([&] {
+        if (QFileInfo::exists(away))
+            QDir().rename(away, data);
+    });
     std::unique_ptr<PlantedFifo> fifo;
-    if (planted == "fifo") {
+    if (planted == "no data folder") {
+        QVERIFY(QDir().rename(data, away));
+    } else if (planted == "fifo") {
+        QVERIFY(QFile::remove(settings));
         fifo = std::make_unique<PlantedFifo>(settings, kWaitMs / 2);
         QVERIFY(fifo->made());
     } else if (planted == "link") {
+        QVERIFY(QFile::remove(settings));
         QVERIFY(QFile::link(chosen, settings));
     } else {
+        QVERIFY(QFile::remove(settings));
         QVERIFY(::link(QFile::encodeName(chosen).constData(), QFile::encodeName(settings).constData()) == 0);
     }
 
@@ -505,6 +517,8 @@ void TestSingleAppHandOver::givingUpReadsOnlyTheClientsOwnSettings()
     QVERIFY(windows.closeAll(launch));
     QVERIFY(second.process.waitForFinished(kWaitMs));
     QCOMPARE(second.process.exitCode(), 1);
+    if (planted == "no data folder")
+        QVERIFY2(!QFileInfo::exists(data), "the second launch made a data folder");
 }
 
 void TestSingleAppHandOver::clientStartsBesideAUsersClient()

@@ -33,6 +33,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// A helper that checks as it goes: the test ends where it failed.
+#define FETCHED(call)                                                                                              \
+    do {                                                                                                           \
+        call;                                                                                                      \
+        if (QTest::currentTestFailed())                                                                            \
+            return;                                                                                                \
+    } while (false)
+
 namespace {
 
 constexpr int kFinished = 100310;
@@ -50,6 +58,40 @@ QByteArray pictureBytes(int width, int height, int seed = 0)
     image.save(&buffer, "JPEG", 90);
     return bytes;
 }
+
+// Sets the time of the file at path hours back.
+bool aged(const QString& path, int hours)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite)
+        && f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600 * hours), QFileDevice::FileModificationTime);
+}
+
+// A folder of the cache renamed away (to its name and ".held") and a link to
+// the folder outside put at its name, while this lives; then the folder is
+// put back and outside removed.
+class SwappedFolder {
+public:
+    SwappedFolder(const QString& folder, const QString& outside)
+        : m_folder(folder), m_outside(outside)
+    {
+        m_made = QDir().rename(folder, folder + ".held") && QFile::link(outside, folder);
+    }
+    ~SwappedFolder()
+    {
+        QFile::remove(m_folder);
+        QDir().rename(m_folder + ".held", m_folder);
+        QDir(m_outside).removeRecursively();
+    }
+    SwappedFolder(const SwappedFolder&) = delete;
+    SwappedFolder& operator=(const SwappedFolder&) = delete;
+    bool made() const { return m_made; }
+
+private:
+    QString m_folder;
+    QString m_outside;
+    bool m_made = false;
+};
 
 // Picture requests answered "500 device busy", count times.
 DeviceSimFixture::Fault busyDevice(int count)
@@ -169,6 +211,10 @@ private slots:
     void oversizedPictureIsGivenUp_data();
     void oversizedPictureIsGivenUp();
     void cacheKeepsUnderItsBound();
+    void swappedFolderIsStillTrimmed();
+    void removedThroughTheHeldFolder();
+    void partialTakenBeforeItsEndIsNotCached_data();
+    void partialTakenBeforeItsEndIsNotCached();
     void resultBeforeTheStartReturns_data();
     void resultBeforeTheStartReturns();
     void retryWhileTheFailedTryIsReleased();
@@ -186,6 +232,9 @@ private:
     ThumbInfo small(qint64 id) const;
     QString cacheRoot() const { return m_cache.path() + "/thumbs"; }
     int fileRequests(qint64 id);
+    // Fetches the original of a picture of 25 000 bytes put on the device
+    // for i: its cache path goes to paths and its entry to files.
+    void fetchPadded(int i, QueuedSpy& finished, QStringList& paths, QList<ZrFileInfo>& files);
 
     DeviceSimFixture m_sim;
     HeldSession m_session;
@@ -642,6 +691,21 @@ void TestThumbCache::oversizedPictureIsGivenUp()
     QCOMPARE(filesUnder(cacheRoot()).size(), 0);
 }
 
+void TestThumbCache::fetchPadded(int i, QueuedSpy& finished, QStringList& paths, QList<ZrFileInfo>& files)
+{
+    QByteArray picture = pictureBytes(120, 90, i);
+    picture.append(QByteArray(25000 - picture.size(), '\0'));
+    ZrFileInfo file;
+    file.id = put(QStringLiteral("Pictures/p%1.jpg").arg(i), picture);
+    file.name = QStringLiteral("p%1.jpg").arg(i);
+    files << file;
+    const int before = finished.size();
+    thumb().original(NetworkShare(0), Common::MT_Image, file);
+    QTRY_COMPARE(finished.size(), before + 1);
+    QCOMPARE(finished.last().at(1).toInt(), kFinished);
+    paths << finished.last().at(0).value<ThumbInfo>().path(cacheRoot());
+}
+
 // Pictures fetched one after another into a cache bounded at 100 000 bytes:
 // past the bound the least recently used go first, and one shown again
 // meanwhile counts as used.
@@ -652,31 +716,13 @@ void TestThumbCache::cacheKeepsUnderItsBound()
     QueuedSpy finished(&thumb(), "sFinished");
     QStringList paths;
     QList<ZrFileInfo> files;
-    auto fetch = [&](int i) {
-        QByteArray picture = pictureBytes(120, 90, i);
-        picture.append(QByteArray(25000 - picture.size(), '\0'));
-        ZrFileInfo file;
-        file.id = put(QStringLiteral("Pictures/p%1.jpg").arg(i), picture);
-        file.name = QStringLiteral("p%1.jpg").arg(i);
-        files << file;
-        const int before = finished.size();
-        thumb().original(NetworkShare(0), Common::MT_Image, file);
-        QTRY_COMPARE(finished.size(), before + 1);
-        QCOMPARE(finished.last().at(1).toInt(), kFinished);
-        paths << finished.last().at(0).value<ThumbInfo>().path(cacheRoot());
-    };
-    auto age = [](const QString& path, int hours) {
-        QFile f(path);
-        return f.open(QIODevice::ReadWrite)
-            && f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600 * hours), QFileDevice::FileModificationTime);
-    };
     for (int i = 0; i < 3; ++i)
-        fetch(i);
-    QVERIFY(age(paths[0], 3) && age(paths[1], 2) && age(paths[2], 1));
+        FETCHED(fetchPadded(i, finished, paths, files));
+    QVERIFY(aged(paths[0], 3) && aged(paths[1], 2) && aged(paths[2], 1));
     // The oldest is shown again: it is the most recently used of the three now.
     QCOMPARE(thumb().original(NetworkShare(0), Common::MT_Image, files[0]), QUrl::fromLocalFile(paths[0]));
-    fetch(3);
-    fetch(4);
+    FETCHED(fetchPadded(3, finished, paths, files));
+    FETCHED(fetchPadded(4, finished, paths, files));
 
     // The trim runs on the worker after the last picture was reported, and
     // removes one file after the other: its end is both gone.
@@ -687,6 +733,122 @@ void TestThumbCache::cacheKeepsUnderItsBound()
     for (const QFileInfo& f : filesUnder(cacheRoot()))
         total += f.size();
     QVERIFY(total <= bound);
+}
+
+// Three originals are cached, then their folder is renamed away and a link
+// to a folder outside, holding a large file of a cache name, takes its name.
+// With the bound lowered, the next small picture's trim counts the folder
+// the cache holds and empties it, least recently used first; the file
+// outside is neither counted nor removed.
+void TestThumbCache::swappedFolderIsStillTrimmed()
+{
+    thumb().setLimits(0, 100000);
+    QueuedSpy finished(&thumb(), "sFinished");
+    QStringList paths;
+    QList<ZrFileInfo> files;
+    for (int i = 0; i < 3; ++i)
+        FETCHED(fetchPadded(i, finished, paths, files));
+    QVERIFY(aged(paths[0], 3) && aged(paths[1], 2) && aged(paths[2], 1));
+    const QString folder = cacheRoot() + "/original";
+    const QString outside = m_cache.path() + "/outside";
+    const QString outsideFile = outside + "/" + QString(40, QLatin1Char('a'));
+    QVERIFY(QDir().mkpath(outside));
+    {
+        QFile f(outsideFile);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(QByteArray(90000, 'u')) == 90000);
+    }
+    QVERIFY(aged(outsideFile, 5));
+    const SwappedFolder swap(folder, outside);
+    QVERIFY(swap.made());
+
+    thumb().setLimits(0, 60000);
+    const qint64 id = put("Pictures/small.jpg", pictureBytes(300, 200, 7));
+    thumb().get(NetworkShare(0), Common::MT_Image, id, QString(), QString(), 0);
+    QTRY_COMPARE(finished.size(), 4);
+    QCOMPARE(finished.last().at(1).toInt(), kFinished);
+
+    const auto held = [&](int i) { return folder + ".held/" + QFileInfo(paths[i]).fileName(); };
+    QTRY_VERIFY(!QFile::exists(held(0)) && !QFile::exists(held(1)));
+    QVERIFY2(QFile::exists(held(2)), qPrintable(held(2)));
+    QVERIFY(QFile::exists(small(id).path(cacheRoot())));
+    QCOMPARE(QFileInfo(outsideFile).size(), qint64(90000));
+}
+
+// A picture's cached small thumbnail is dropped after its folder was renamed
+// away and a link to an empty folder outside took its name: the one the
+// cache holds goes, and nothing is made or removed outside.
+void TestThumbCache::removedThroughTheHeldFolder()
+{
+    ZrFileInfo file;
+    file.id = put("Pictures/dropped.jpg", pictureBytes(300, 200, 6));
+    file.name = QStringLiteral("dropped.jpg");
+    file.isFile = true;
+    QueuedSpy finished(&thumb(), "sFinished");
+    thumb().get(NetworkShare(0), Common::MT_Image, file.id, QString(), QString(), 0);
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().at(1).toInt(), kFinished);
+    const QString cached = small(file.id).path(cacheRoot());
+    const QString folder = QFileInfo(cached).path();
+    const QString outside = m_cache.path() + "/outside";
+    QVERIFY(QDir().mkpath(outside));
+    const SwappedFolder swap(folder, outside);
+    QVERIFY(swap.made());
+
+    QVERIFY(thumb().removeThumb(file));
+
+    QVERIFY(!QFile::exists(folder + ".held/" + QFileInfo(cached).fileName()));
+    QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestThumbCache::partialTakenBeforeItsEndIsNotCached_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a link to a picture outside") << "link";
+    QTest::newRow("a second name of a picture outside") << "hard link";
+    QTest::newRow("a FIFO") << "fifo";
+}
+
+// While the device's answer (no bytes at all) is on its way, something else
+// takes the partial picture's name: a link or a second name of a picture
+// outside, or a FIFO. The end looks at the partial picture through the
+// folder's descriptor: nothing there becomes the cached picture, the FIFO is
+// never waited on, and the picture outside keeps its bytes.
+void TestThumbCache::partialTakenBeforeItsEndIsNotCached()
+{
+    QFETCH(QString, kind);
+    ZrFileInfo file;
+    file.id = put("Pictures/late.jpg", QByteArray());
+    file.name = QStringLiteral("late.jpg");
+    ThumbInfo info = small(file.id);
+    info.originalGet();
+    const QString cached = info.path(cacheRoot(), "jpg");
+    const QString outside = m_cache.path() + "/outside.jpg";
+    const QByteArray outsideBytes = pictureBytes(64, 64, 2);
+    {
+        QFile f(outside);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(outsideBytes) == outsideBytes.size());
+    }
+    DeviceSimFixture::Fault hold;
+    hold.path = "/netsdk/file";
+    hold.hold = true;
+    QVERIFY(m_sim.scriptFault(hold));
+    QueuedSpy finished(&thumb(), "sFinished");
+
+    thumb().original(NetworkShare(0), Common::MT_Image, file);
+    QTRY_COMPARE(m_sim.heldReplies(), 1);
+    QVERIFY(QDir().mkpath(QFileInfo(cached).path()));
+    PlantedEntry entry(kind, outside, cached + ThumbInfo::kPartSuffix, 10000);
+    QVERIFY(entry.made());
+    QVERIFY(m_sim.releaseHeldReplies());
+
+    QTRY_COMPARE(finished.size(), 1);
+    QVERIFY2(!entry.waitedOn(), "the cache waited on a FIFO");
+    QVERIFY(finished.first().at(1).toInt() != kFinished);
+    struct stat st {};
+    QVERIFY2(::lstat(QFile::encodeName(cached).constData(), &st) != 0, "something was cached as the picture");
+    QFile after(outside);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), outsideBytes);
 }
 
 void TestThumbCache::resultBeforeTheStartReturns_data()

@@ -65,9 +65,12 @@ private slots:
     void secondFileStopsTheFirst();
     void plantedPlacesAreNotFollowed_data();
     void plantedPlacesAreNotFollowed();
+    void plantedAtTheFinishIsNotRead_data();
+    void plantedAtTheFinishIsNotRead();
 
 private:
     QVariantMap entryMap(const QString& relPath);
+    QString tempPathOf(const QVariantMap& entry);
 
     std::unique_ptr<TransferEnv> m_env;
     DeviceSimFixture m_sim;
@@ -327,12 +330,7 @@ void TestSingleDown::plantedPlacesAreNotFollowed()
     const QByteArray content = TransferEnv::pattern(120000, 4);
     QVERIFY(m_sim.writeDeviceFile(0, "docs/linked.pdf", content));
     const QVariantMap entry = entryMap("docs/linked.pdf");
-    DownFileInfo row;
-    row.fileId = entry.value("id").toLongLong();
-    row.fileName = entry.value("name").toString();
-    row.accessId = m_session.getCurDeviceInfo().accessId;
-    row.deviceId = m_session.getCurDeviceInfo().deviceId;
-    const QString temp = SingleFileDownManager::tempPathOf(row);
+    const QString temp = tempPathOf(entry);
     // The copy is made under a hidden name of the temporary file's own.
     const QString planted = place == "copy" ? folder + "/." + QFileInfo(temp).fileName() + ".part" : temp;
     const QString outside = m_env->root() + "/outside.txt";
@@ -375,6 +373,68 @@ void TestSingleDown::plantedPlacesAreNotFollowed()
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{"linked.pdf"});
     QCOMPARE(QDir(m_env->temp()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
+}
+
+// The map's temporary file, as the fetcher names it for the session's device.
+QString TestSingleDown::tempPathOf(const QVariantMap& entry)
+{
+    DownFileInfo row;
+    row.fileId = entry.value("id").toLongLong();
+    row.fileName = entry.value("name").toString();
+    row.accessId = m_session.getCurDeviceInfo().accessId;
+    row.deviceId = m_session.getCurDeviceInfo().deviceId;
+    return SingleFileDownManager::tempPathOf(row);
+}
+
+void TestSingleDown::plantedAtTheFinishIsNotRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("size");
+    QTest::newRow("a link to a copy of the document outside") << "link" << 120000;
+    QTest::newRow("a second name of a copy of the document outside") << "hard link" << 120000;
+    QTest::newRow("a FIFO, the document empty") << "fifo" << 0;
+}
+
+// While the device's answer is on its way, the temporary file's name is
+// taken from the file the library writes: by a link or a second name of a
+// file outside that holds the very document, or by a FIFO. The finish reads
+// the size and the digest from the file written, never through the name:
+// the outside file is neither taken for the document nor placed, the FIFO is
+// never waited on, and the pop-up says what is in the way.
+void TestSingleDown::plantedAtTheFinishIsNotRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, size);
+    const QByteArray content = TransferEnv::pattern(size, 6);
+    QVERIFY(m_sim.writeDeviceFile(0, "docs/late.pdf", content));
+    const QVariantMap entry = entryMap("docs/late.pdf");
+    const QString temp = tempPathOf(entry);
+    const QString outside = m_env->root() + "/outside.pdf";
+    QVERIFY(TransferEnv::writeFile(outside, content));
+    DeviceSimFixture::Fault hold;
+    hold.path = "/netsdk/file";
+    hold.hold = true;
+    QVERIFY(m_sim.scriptFault(hold));
+
+    FileDownModel model;
+    model.setZr(&m_session);
+    model.setDown(m_manager.get());
+    Recorder finished(&model, &FileDownModel::sDownFinish);
+    Recorder failed(&model, &FileDownModel::sDownFail);
+    model.start(entry);
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.heldReplies() == 1 && QFileInfo::exists(temp), kWaitMs);
+    QVERIFY(QFile::remove(temp));
+    PlantedEntry planted(kind, outside, temp, kWaitMs / 2);
+    QVERIFY(planted.made());
+    QVERIFY(m_sim.releaseHeldReplies());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size() + failed.size(), 1, kWaitMs);
+    QVERIFY2(!planted.waitedOn(), "the finish waited on the FIFO at the temporary file's name");
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(), FailureReason::shown(DownloadFailure::inTheWay(temp)));
+    QCOMPARE(TransferEnv::readFile(outside), content);
+    QVERIFY(m_opener.opened.isEmpty());
+    QCOMPARE(QDir(m_env->downloads()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList());
 }
 

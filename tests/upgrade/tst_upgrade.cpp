@@ -22,6 +22,7 @@
 
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace upgradetest;
@@ -56,6 +57,8 @@ private slots:
     void packageFolderTakenWhileItDownloads_data();
     void packageFolderTakenWhileItDownloads();
     void installOpensOnlyACompletePackage();
+    void packageChangedBeforeTheHandOverIsNotOpened_data();
+    void packageChangedBeforeTheHandOverIsNotOpened();
     void handOverSaysHowItWent_data();
     void handOverSaysHowItWent();
     void checkingFollowsTheLanguage();
@@ -453,6 +456,66 @@ void TstUpgrade::installOpensOnlyACompletePackage()
     QVERIFY(!upgrader.downloaded());
     upgrader.installUpdate();
     QVERIFY(opened.urls.isEmpty());
+}
+
+void TstUpgrade::packageChangedBeforeTheHandOverIsNotOpened_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("removed") << "removed";
+    QTest::newRow("a link to a file elsewhere in its place") << "link";
+    QTest::newRow("a second name of a file elsewhere in its place") << "hard link";
+    QTest::newRow("a FIFO in its place") << "fifo";
+    QTest::newRow("its folder renamed away, a link to the user's folder at its name") << "folder link";
+}
+
+// Between the download and the hand-over, something else takes the
+// package's place, or its folder's: the opener is given nothing, the file
+// elsewhere stays as it was, and the user is told that the package was
+// changed, to download it again.
+void TstUpgrade::packageChangedBeforeTheHandOverIsNotOpened()
+{
+    QFETCH(QString, planted);
+    ZandorilUpgrade upgrader;
+    download(upgrader, m_url);
+    QVERIFY(upgrader.downloaded());
+    const QString package = upgrader.packagePath();
+    QTemporaryDir user;
+    QVERIFY(user.isValid());
+    const QString elsewhere = user.filePath(QFileInfo(package).fileName());
+    QFile theirs(elsewhere);
+    QVERIFY(theirs.open(QIODevice::WriteOnly) && theirs.write("the user's") == 10);
+    theirs.close();
+    const auto restore = qScopeGuard([this] {
+        if (QFileInfo(folder()).isSymLink())
+            QFile::remove(folder());
+    });
+    if (planted == "folder link") {
+        QDir(folder() + ".away").removeRecursively();
+        QVERIFY(QDir().rename(folder(), folder() + ".away"));
+        QVERIFY(QFile::link(user.path(), folder()));
+    } else {
+        QVERIFY(QFile::remove(package));
+    }
+    if (planted == "link")
+        QVERIFY(QFile::link(elsewhere, package));
+    else if (planted == "hard link")
+        QVERIFY(::link(QFile::encodeName(elsewhere).constData(), QFile::encodeName(package).constData()) == 0);
+    else if (planted == "fifo")
+        QVERIFY(::mkfifo(QFile::encodeName(package).constData(), 0600) == 0);
+
+    OpenedFiles opened;
+    QSignalSpy installed(&upgrader, &ZandorilUpgrade::installed);
+    QSignalSpy failed(&upgrader, &ZandorilUpgrade::downloadFailed);
+    upgrader.installUpdate();
+    QVERIFY(opened.urls.isEmpty());
+    QCOMPARE(installed.size(), 0);
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.first().first().toString(),
+             QStringLiteral("The new version's package in %1 was changed or removed after it was downloaded, so it "
+                            "was not opened. Download the new version again.")
+                 .arg(QDir::toNativeSeparators(folder())));
+    QVERIFY(!upgrader.downloaded());
+    QCOMPARE(fileBytes(elsewhere), QByteArray("the user's"));
 }
 
 void TstUpgrade::handOverSaysHowItWent_data()

@@ -47,9 +47,10 @@ struct Folders {
     QTemporaryDir dir;
     QString temp;
     QString user;
+    QString data() const { return dir.filePath("data"); }
     bool ready()
     {
-        qputenv("ZR_DATA_DIR", dir.filePath("data").toUtf8());
+        qputenv("ZR_DATA_DIR", data().toUtf8());
         temp = Utils::getAppTempPath();
         user = dir.filePath("user");
         return dir.isValid() && !temp.isEmpty() && QDir().mkpath(user) && writeFile(user + "/" + kName, "the user's");
@@ -66,6 +67,9 @@ private slots:
     void swappedNameRedirectsNothing();
     void unheldFolderInsideIsNoWayIn_data();
     void unheldFolderInsideIsNoWayIn();
+    void folderBelowTheDataFolderGoesByItsDescriptor_data();
+    void folderBelowTheDataFolderGoesByItsDescriptor();
+    void linkAtRemovedDataFolderStays();
 };
 
 void TestOwnFolders::swappedNameRedirectsNothing_data()
@@ -178,6 +182,78 @@ void TestOwnFolders::unheldFolderInsideIsNoWayIn()
     QCOMPARE(namesIn(user), QStringList{kName});
     QCOMPARE(readFile(user + "/" + kName), QByteArray("the user's"));
     QCOMPARE(read, QByteArray());
+}
+
+void TestOwnFolders::folderBelowTheDataFolderGoesByItsDescriptor_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("a file removed") << "remove";
+    QTest::newRow("files cleared") << "clear";
+    QTest::newRow("a file renamed") << "rename";
+    QTest::newRow("files sized") << "size";
+}
+
+// A folder of the client's below the data folder that was never held this
+// run (the new version's folder, say): once the data folder was renamed away
+// and a link to a folder of the user's, holding a folder and a file of the
+// same names, put at its name, a removal, a clean-up, a rename or a count
+// there acts in the client's folder, reached from the data folder's held
+// descriptor, and the user's folder stays as it was.
+void TestOwnFolders::folderBelowTheDataFolderGoesByItsDescriptor()
+{
+    QFETCH(QString, operation);
+    Folders at;
+    QVERIFY(at.ready());
+    const QString data = at.data();
+    const QString theirs = at.dir.filePath("theirs");
+    for (const QString& root : {data, theirs}) {
+        QVERIFY(QDir().mkpath(root + "/inner"));
+        QVERIFY(writeFile(root + "/inner/" + kName, root == data ? "own" : "the user's"));
+    }
+    QVERIFY(QDir().rename(data, data + ".away"));
+    QVERIFY(QFile::link(theirs, data));
+    const auto own = [](const QString& name) { return name.startsWith(kName); };
+    const QString path = data + "/inner/" + kName;
+
+    if (operation == "remove") {
+        QVERIFY(Utils::removeOwnFile(path, own));
+    } else if (operation == "clear") {
+        QCOMPARE(Utils::clearFiles(data + "/inner", own), 1);
+    } else if (operation == "rename") {
+        QVERIFY(Utils::renameOwnFile(path, path + ".v", own));
+    } else {
+        QCOMPARE(Utils::filesSize(data + "/inner", own), qint64(3));
+    }
+
+    const QString held = data + ".away/inner/";
+    QCOMPARE(namesIn(held), operation == "rename" ? QStringList{kName + ".v"}
+                            : operation == "size" ? QStringList{kName} : QStringList());
+    QCOMPARE(namesIn(theirs + "/inner"), QStringList{kName});
+    QCOMPARE(readFile(theirs + "/inner/" + kName), QByteArray("the user's"));
+    QVERIFY(QFile::remove(data));
+}
+
+// The data folder removed while the client runs, and a link of the user's
+// put at its name: the folder is not made again there, nor its temporary
+// folder through the link. The link, and the folder it names, stay as they
+// were.
+void TestOwnFolders::linkAtRemovedDataFolderStays()
+{
+    Folders at;
+    QVERIFY(at.ready());
+    const QString data = at.data();
+    QVERIFY(QDir(data).removeRecursively());
+    QVERIFY(QFile::link(at.user, data));
+
+    PrivateFolder::Outcome outcome = PrivateFolder::Outcome::Own;
+    QCOMPARE(OwnFolders::hold(data, &outcome), -1);
+    QCOMPARE(outcome, PrivateFolder::Outcome::Refused);
+    QCOMPARE(Utils::getAppTempPath(), QString());
+
+    QCOMPARE(QFileInfo(data).symLinkTarget(), at.user);
+    QCOMPARE(namesIn(at.user), QStringList{kName});
+    QCOMPARE(readFile(at.user + "/" + kName), QByteArray("the user's"));
+    QVERIFY(QFile::remove(data));
 }
 
 QTEST_GUILESS_MAIN(TestOwnFolders)

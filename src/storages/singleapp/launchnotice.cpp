@@ -1,8 +1,9 @@
 #include "launchnotice.h"
 
-#include "models/user/cconfig.h"
 #include "utils/logcategories.h"
 #include "utils/privatefile.h"
+#include "utils/privatefolder.h"
+#include "utils/utils.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
@@ -11,6 +12,8 @@
 namespace {
 
 const char kNoticeUrl[] = "qrc:/compoments/main/LaunchNoticeWindow.qml";
+// The settings file's name in the data folder (CConfig::filePath).
+const char kSettingsName[] = "config.ini";
 // What is read of the settings file at most.
 constexpr qint64 kMaxSettings = 256 * 1024;
 
@@ -36,14 +39,18 @@ QString iniValue(const QByteArray& text, const QByteArray& group, const QByteArr
 }
 
 // The catalogue of the language the client would speak: the user's choice in
-// config.ini, read without the settings store (a second launch makes and
-// moves nothing) and only as the client's own file, through its folder's
-// held descriptor (a FIFO there is never waited on, a link, a second name of
-// a file elsewhere or another user's file never read); else the system's.
+// config.ini, read without the settings store and without making or holding
+// anything (a second launch makes and moves nothing): in the data folder its
+// name resolves to, opened as a folder of this user's and never through a
+// link, and only as the client's own file there (a FIFO there is never
+// waited on, a link, a second name of a file elsewhere or another user's
+// file never read); else the system's.
 QString languageNow()
 {
     QByteArray text;
-    if (!PrivateFile::readOwn(CConfig::filePath(), kMaxSettings, text))
+    const QString folder = Utils::dataFolderAsResolved();
+    const PrivateFolder::Descriptor data(folder.isEmpty() ? -1 : PrivateFolder::open(QString(), folder));
+    if (!data.isOpen() || !PrivateFile::readOwnAt(data.get(), kSettingsName, kMaxSettings, text))
         text.clear();
     const QString stored = iniValue(text, "Environment", "Lang");
     const QString language = stored.isEmpty() ? QLocale().name() : stored;

@@ -6,15 +6,16 @@
 #include "types/userinfo.h"
 #include "utils/logcategories.h"
 #include "utils/privatefile.h"
+#include "utils/privatefolder.h"
 #include "utils/utils.h"
 
 #include <netsdk/zandoril_network_sdk.h>
 
 #include <QtCore/QDebug>
-#include <QtCore/QFileInfo>
 #include <QtCore/QMimeDatabase>
 #include <QtCore/QUrl>
 
+#include <cerrno>
 #include <chrono>
 
 #include <fcntl.h>
@@ -24,6 +25,13 @@
 using sdk::cores::model::down_file_info;
 using sdk::cores::zandoril::DOWNLOAD_FINISHED;
 using sdk::plugins::zandoril_network_sdk;
+
+namespace {
+
+// The bytes a picture's type is told by.
+constexpr qint64 kTypeBytes = 16 * 1024;
+
+} // namespace
 
 ThumbDownloadTask::ThumbDownloadTask(const QString& root, qint64 idleTimeoutMs, qint64 maxBytes)
     : m_root(root)
@@ -213,14 +221,19 @@ void ThumbDownloadTask::on_status(int code, const std::string& message, int errC
         return;
     if (m_file.isOpen())
         m_file.close();
-    if (!hasImgFile()) {
+    qint64 size = 0;
+    const Part part = lookAtPart(size);
+    if (part == Part::Text || part == Part::NotOwn) {
+        // The name goes (a link as the link), never what it names.
+        dropTemp();
         if (claimReport())
-            report(-1, QStringLiteral("file is not image data"));
+            report(-1, part == Part::Text ? QStringLiteral("file is not image data")
+                                          : QStringLiteral("thumb file is not the cache's own."));
         return;
     }
     if (code == DOWNLOAD_FINISHED || code == 1) {
         QString error;
-        const bool placed = finishFile(error);
+        const bool placed = finishFile(size, error);
         if (claimReport())
             report(placed ? code : -1, placed ? QString::fromStdString(message) : error);
         return;
@@ -234,11 +247,11 @@ void ThumbDownloadTask::on_status(int code, const std::string& message, int errC
         report(code, text);
 }
 
-bool ThumbDownloadTask::finishFile(QString& error)
+bool ThumbDownloadTask::finishFile(qint64 size, QString& error)
 {
     const QString tmp = save_to_tmp_path();
     const QString target = save_to_path();
-    if (QFileInfo(tmp).size() <= 0) {
+    if (size <= 0) {
         error = QStringLiteral("thumb file is empty.");
         return false;
     }
@@ -246,7 +259,6 @@ bool ThumbDownloadTask::finishFile(QString& error)
         error = QStringLiteral("thumb file outside the cache.");
         return false;
     }
-    const qint64 size = QFileInfo(tmp).size();
     // Over the older picture in one step, by the folder's descriptor.
     if (!Utils::renameOwnFile(tmp, target, &ThumbInfo::isCacheName)) {
         error = QStringLiteral("thumb file rename failed.");
@@ -256,19 +268,20 @@ bool ThumbDownloadTask::finishFile(QString& error)
     return true;
 }
 
-bool ThumbDownloadTask::hasImgFile()
+ThumbDownloadTask::Part ThumbDownloadTask::lookAtPart(qint64& size) const
 {
-    const QString tmp = save_to_tmp_path();
-    QFileInfo info(tmp);
-    if (!info.exists())
-        return true;
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchContent);
-    if (type.inherits(QStringLiteral("text/plain"))) {
-        if (ThumbPaths::isUnder(tmp, m_root))
-            Utils::removeOwnFile(tmp, &ThumbInfo::isCacheName);
-        qCDebug(lcThumb) << "------1---hasImgFile:" << type.name();
-        return false;
-    }
-    qCDebug(lcThumb) << "---------hasImgFile:" << type.name();
-    return true;
+    size = 0;
+    const PrivateFolder::Descriptor part(PrivateFile::openRead(save_to_tmp_path()));
+    if (!part.isOpen())
+        return errno == ENOENT ? Part::None : Part::NotOwn;
+    struct stat st {};
+    if (::fstat(part.get(), &st) != 0 || !PrivateFile::isOwn(st))
+        return Part::NotOwn;
+    size = qint64(st.st_size);
+    QByteArray head(int(qMin<qint64>(kTypeBytes, size)), Qt::Uninitialized);
+    const ssize_t got = head.isEmpty() ? 0 : ::pread(part.get(), head.data(), size_t(head.size()), 0);
+    head.truncate(int(qMax<ssize_t>(0, got)));
+    const QMimeType type = QMimeDatabase().mimeTypeForData(head);
+    qCDebug(lcThumb) << "ThumbDownloadTask - the partial picture's type:" << type.name();
+    return type.inherits(QStringLiteral("text/plain")) ? Part::Text : Part::Picture;
 }

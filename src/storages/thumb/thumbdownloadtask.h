@@ -59,8 +59,12 @@ public:
     long long on_stream(const void* data, long long len, long long offset) override;
     void on_status(int code, const std::string& message, int errCode) override;
 
-    // The temporary file is not text (an error page in place of a picture).
-    bool hasImgFile();
+    // What the partial file holds, looked at through the cache folder's held
+    // descriptor: nothing yet, a picture (or what may be one), text (an error
+    // page in place of a picture), or a name that is not the cache's own
+    // file (a link, a FIFO, a second name of a file elsewhere).
+    enum class Part { None, Picture, Text, NotOwn };
+    Part lookAtPart(qint64& size) const;
     // Bytes of the picture put in the cache (0 until it is).
     qint64 savedBytes() const { return m_saved.load(); }
 
@@ -72,7 +76,7 @@ private:
     // Claims the one report; false when it has been made or the task is released.
     bool claimReport();
     void report(int code, const QString& message);
-    bool finishFile(QString& error);
+    bool finishFile(qint64 size, QString& error);
     // Past the bound: reported, the partial file dropped.
     bool tooLarge(qint64 bytes);
     void dropTemp();

@@ -5,11 +5,12 @@
 
 bool ThumbPaths::isUnder(const QString& path, const QString& root)
 {
-    const QString rootDir = QFileInfo(root).canonicalFilePath();
-    const QString dir = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
-    if (rootDir.isEmpty() || dir.isEmpty())
+    if (root.isEmpty() || path.isEmpty())
         return false;
-    if (QFileInfo(path).fileName().isEmpty() || QFileInfo(path).fileName() == QLatin1String(".."))
+    const QString rootDir = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+    const QFileInfo file(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    const QString dir = file.path();
+    if (file.fileName().isEmpty() || file.fileName() == QLatin1String(".."))
         return false;
     return dir == rootDir || dir.startsWith(rootDir + QLatin1Char('/'));
 }

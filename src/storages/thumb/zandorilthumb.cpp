@@ -17,7 +17,6 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
-#include <QtCore/QDirIterator>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSet>
 #include <QtCore/QVector>
@@ -239,17 +238,18 @@ void ZandorilThumb::trimCache()
     }
     QVector<CachedFile> files;
     qint64 total = 0;
-    for (const char* folder : {"/small", "/medium", "/original"}) {
-        if (!PrivateFolder::isOwn(root + QLatin1String(folder)))
-            continue;
-        QDirIterator it(root + QLatin1String(folder), QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-        while (it.hasNext()) {
-            it.next();
-            const QFileInfo fi = it.fileInfo();
-            if (busy.contains(fi.filePath()))
+    for (const char* name : {"/small", "/medium", "/original"}) {
+        // Listed through the folder's held descriptor: whatever took its name
+        // since (a link, another folder) is not the cache.
+        const QString folder = root + QLatin1String(name);
+        const PrivateFolder::Descriptor fd(PrivateFolder::open(QString(), folder));
+        for (const PrivateFolder::Entry& entry : PrivateFolder::entries(fd.get())) {
+            const QString path = folder + QLatin1Char('/') + entry.name;
+            if (!S_ISREG(entry.st.st_mode) || busy.contains(path))
                 continue;
-            files.append({fi.filePath(), fi.size(), fi.lastModified().toMSecsSinceEpoch()});
-            total += fi.size();
+            const qint64 used = qint64(entry.st.st_mtim.tv_sec) * 1000 + entry.st.st_mtim.tv_nsec / 1000000;
+            files.append({path, qint64(entry.st.st_size), used});
+            total += qint64(entry.st.st_size);
         }
     }
     const qint64 max = m_cacheMax.load();
@@ -452,8 +452,9 @@ bool ZandorilThumb::removeThumb(const ZrFileInfo& file)
     if (root.isEmpty())
         return false;
     const QString path = info.path(root);
-    const QFileInfo cached(path);
-    if (!cached.exists() || cached.size() == 0 || !ThumbPaths::isUnder(path, root))
+    // Looked at through the held folder, never through what took its name.
+    struct stat cached {};
+    if (!PrivateFile::entryOf(path, cached) || cached.st_size == 0 || !ThumbPaths::isUnder(path, root))
         return false;
     return Utils::removeOwnFile(path, &ThumbInfo::isCacheName);
 }
