@@ -26,6 +26,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace sdk::cores;
 using namespace netsdktest;
 using sdk::plugins::zandoril_network_sdk;
@@ -83,6 +86,8 @@ private slots:
     void pushChannel();
     void pushHeldUntilResumed();
     void logHoldsNoSecret();
+    void logOpensOnlyItsOwnFile_data();
+    void logOpensOnlyItsOwnFile();
 
 private:
     // One download on sdk until its status; obs keeps what it reported.
@@ -1568,6 +1573,49 @@ void TstNetsdk::logHoldsNoSecret()
     for (const std::string& secret : {std::string("session-cookie"), sim.localPassword().toStdString(),
                                       std::string(kAppKey), token, std::string("body-secret")})
         QVERIFY2(!log.contains(QByteArray::fromStdString(secret)), "a secret reached the log");
+}
+
+void TstNetsdk::logOpensOnlyItsOwnFile_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("a link to a file elsewhere") << "link";
+    QTest::newRow("a second name of a file elsewhere") << "hard link";
+    QTest::newRow("a FIFO") << "fifo";
+}
+
+// Whatever is put at the log's name, the library neither writes through it
+// nor waits on it: it logs nothing then.
+void TstNetsdk::logOpensOnlyItsOwnFile()
+{
+    QFETCH(QString, planted);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString logPath = dir.filePath("netsdk.log");
+    const QString elsewhere = dir.filePath("elsewhere.txt");
+    {
+        QFile other(elsewhere);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("the user's");
+    }
+    if (planted == "link")
+        QVERIFY(QFile::link(elsewhere, logPath));
+    else if (planted == "hard link")
+        QCOMPARE(::link(QFile::encodeName(elsewhere).constData(), QFile::encodeName(logPath).constData()), 0);
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(logPath).constData(), 0600), 0);
+
+    std::unique_ptr<zandoril_network_sdk> sdk(new zandoril_network_sdk());
+    zandoril::zandoril_channel_option option;
+    option.app_url = sim.cloudUrl().toStdString();
+    option.ws_url = sim.wsUrl().toStdString();
+    option.log_path = logPath.toStdString();
+    option.app_id = kAppId;
+    option.app_key = kAppKey;
+    sdk->init(option);
+    protocol::response resp;
+    QVERIFY(sdk->http_req("{}", "echo", "", "", "/api/v2/login", 10, &resp));
+    sdk.reset();
+    QCOMPARE(readFile(elsewhere), QByteArray("the user's"));
 }
 
 QTEST_GUILESS_MAIN(TstNetsdk)

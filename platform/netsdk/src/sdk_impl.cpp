@@ -7,6 +7,7 @@
 #include <chrono>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sdk {
@@ -381,8 +382,15 @@ void zandoril_network_sdk::impl::open_log(const std::string& path)
         return;
     log_file.reset();
     if (!path.empty()) {
-        // Owner-only, like the client's own logs.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        // Owner-only, like the client's own logs, and only a file of its
+        // own: never through a link, never into a second name of another
+        // file, never waiting on a FIFO.
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        struct stat st {};
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1)) {
+            ::close(fd);
+            fd = -1;
+        }
         if (fd >= 0) {
             log_file.reset(::fdopen(fd, "a"));
             if (!log_file)
