@@ -539,14 +539,11 @@ QVTransferTask* QVDownloadManager::createTask(DownFileInfo& row, QThread* host)
     task->initDelegate(m_zr);
     task->setFolderName(m_launchFolder);
     task->setTempFolder(tempFolder());
-    task->setHeld(launchingHeld());
     // Progress goes straight on; an end is queued although the task shares
     // this thread: it deletes the task that sent it, which must have left the
     // call first.
     connect(task, &QVDownTask::rDownProgress, this, &QVDownloadManager::onDownProgress, Qt::DirectConnection);
     connect(task, &QVDownTask::rDownHeld, this, &QVDownloadManager::onDownHeld, Qt::DirectConnection);
-    // The next file's request goes out before this one is put in place.
-    connect(task, &QVDownTask::rDownPlacing, this, &QVDownloadManager::onDownPlacing, Qt::DirectConnection);
     connect(task, &QVDownTask::rDownFinish, this, &QVDownloadManager::onDownFinish, Qt::QueuedConnection);
     connect(task, &QVDownTask::rDownPause, this, &QVDownloadManager::onDownPause, Qt::QueuedConnection);
     connect(task, &QVDownTask::rDownError, this, &QVDownloadManager::onDownError, Qt::QueuedConnection);
@@ -557,16 +554,6 @@ QVTransferTask* QVDownloadManager::createTask(DownFileInfo& row, QThread* host)
 void QVDownloadManager::onDownProgress(DownFileInfo fInfo)
 {
     qTaskProgress(sender(), fInfo);
-}
-
-void QVDownloadManager::onDownPlacing()
-{
-    releaseHeld();
-}
-
-void QVDownloadManager::startHeld(QVTransferTask* task)
-{
-    static_cast<QVDownTask*>(task)->go();
 }
 
 // A retry waits: the bytes the row holds are kept in the database too, where a

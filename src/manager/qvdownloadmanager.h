@@ -129,7 +129,6 @@ private slots:
     void oAddDownFiles(ZR_HANDLE handle, QString savePath, QList<DownFileInfo> files, int fileType);
 
     void onDownProgress(DownFileInfo fInfo);
-    void onDownPlacing();
     void onDownHeld(DownFileInfo fInfo);
     void onDownFinish(DownFileInfo fInfo);
     void onDownPause(DownFileInfo fInfo);
@@ -149,9 +148,6 @@ private:
     // One download at a time, which mostly waits for the library: it runs
     // here, without a thread of its own.
     bool tasksOnQueueThread() const override { return true; }
-    // The next file of a folder is readied while one runs.
-    bool readiesNext() const override { return true; }
-    void startHeld(QVTransferTask* task) override;
     Relist relistFolder(DownFileInfo& folder, QString& message) override;
     bool prepareLaunch(DownFileInfo& row, QString& message) override;
     static void withCode(DownFileInfo& row);

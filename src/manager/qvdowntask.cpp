@@ -23,8 +23,6 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-#include <utility>
-
 namespace {
 
 constexpr int kWrongShareCode = 2202;
@@ -205,8 +203,6 @@ void QVDownTask::finishLocally()
 
 void QVDownTask::downloadData()
 {
-    // Only the first attempt waits for go(): a retry starts at once.
-    const bool waits = std::exchange(m_held, false);
     const DownFileInfo row = downInfo();
     // The queue's look at the temporary folder serves a first attempt; a
     // retry looks again (and makes it anew where it went).
@@ -264,33 +260,15 @@ void QVDownTask::downloadData()
         m_digestKept = true;
     });
     Utils::setFileInUse(m_tempPath, true);
-    m_down->setDeferred(waits);
-    m_waiting = waits;
     if (!m_down->start(info, false)) {
-        m_waiting = false;
-        notStarted();
+        // Nothing will be reported for a transfer that never began.
+        qCWarning(lcTransfer) << "QVDownTask::downloadData - the transfer did not start, fId" << row.fId;
+        // The library could not make its file: something took its place since.
+        if (!PrivateFile::removeUnlessRegular(m_tempPath))
+            fail(DownloadFailure::kLocalFile, DownloadFailure::inTheWay(m_tempPath));
+        else
+            fail(kTransferFailure, DownloadFailure::notStarted());
     }
-}
-
-void QVDownTask::go()
-{
-    if (!m_waiting)
-        return;
-    m_waiting = false;
-    m_down->setDeferred(false);
-    if (!m_down->go())
-        notStarted();
-}
-
-void QVDownTask::notStarted()
-{
-    // Nothing will be reported for a transfer that never began.
-    qCWarning(lcTransfer) << "QVDownTask::notStarted - the transfer did not start, fId" << downInfo().fId;
-    // The library could not make its file: something took its place since.
-    if (!PrivateFile::removeUnlessRegular(m_tempPath))
-        fail(DownloadFailure::kLocalFile, DownloadFailure::inTheWay(m_tempPath));
-    else
-        fail(kTransferFailure, DownloadFailure::notStarted());
 }
 
 // A run that ended between putting the file in place and letting its row go
@@ -416,7 +394,6 @@ void QVDownTask::resultFileMd5(QString md5)
 
 void QVDownTask::placeFile()
 {
-    emit rDownPlacing();
     DownFileInfo row = downInfo();
     QString folder;
     if (!row.createDwonFolder(m_folderName, folder)) {
@@ -533,8 +510,6 @@ void QVDownTask::onStopTask(bool isDelete)
 {
     m_isDelete = isDelete;
     m_stopped = true;
-    m_waiting = false;
-    m_held = false;
     if (cancelRetry()) {
         onDownloadPause();
         return;

@@ -38,12 +38,6 @@ public:
     void startTask(DownFileInfo& row);
     void stopTask(bool isDelete) override;
     void startTry();
-    // Whether the first attempt's transfer is only made, the file's checks
-    // done, and waits for go(): the queue readies the next file while the one
-    // before it runs. Set before startTask().
-    void setHeld(bool held) { m_held = held; }
-    // Starts the transfer a held task readied; nothing when none waits.
-    void go();
     DownFileInfo downInfo() const;
     // The descriptor the placed file was marked through, for its row's end.
     DownloadFile::MarkedFile takeMarked() { return std::move(m_marked); }
@@ -54,9 +48,6 @@ signals:
     void sStartTry();
 
     void rDownProgress(DownFileInfo fInfo);
-    // The file is whole and checked, and is put in place now: the queue's
-    // one transfer at a time is over.
-    void rDownPlacing();
     // The transfer ended short and the row waits to try again, holding the
     // bytes fInfo names.
     void rDownHeld(DownFileInfo fInfo);
@@ -78,8 +69,6 @@ private slots:
 
 private:
     void downloadData();
-    // The transfer of this attempt could not start.
-    void notStarted();
     void finishLocally();
     bool finishPlacedBefore(const struct stat& held);
     void keepWholeFile();
@@ -106,8 +95,6 @@ private:
     bool m_isDelete = false;
     bool m_stopped = false;   // a stop came; a failure reported after it ends the run
     bool m_checking = false;  // the finished file's MD5 is being read
-    bool m_held = false;      // the first attempt is readied, not started (setHeld)
-    bool m_waiting = false;   // a readied transfer waits for go()
     std::atomic<bool> m_digestKept{false};   // the library named a digest of the bytes written (its thread)
     QString m_expectedMd5;
     DownloadFile::MarkedFile m_marked;

@@ -109,14 +109,6 @@ protected:
     // task that only waits for the library then costs no hand-off to a thread
     // of its own and back per file. Its reports must reach the queue queued.
     virtual bool tasksOnQueueThread() const { return false; }
-    // Whether, while capacity() tasks run, the next sub row of the folder at
-    // work is readied (launchingHeld() true in createTask) and started by
-    // startHeld() the moment a running task is done with the network
-    // (releaseHeld()): the next file's request then waits for none of the
-    // queue's own work.
-    virtual bool readiesNext() const { return false; }
-    // Starts the task createTask readied.
-    virtual void startHeld(QVTransferTask* task) { Q_UNUSED(task) }
     // Starts a row's transfer (the queue's own launch, under its name).
     virtual void launchRow(const Row& row) = 0;
     // A sub row about to run for its folder.
@@ -246,9 +238,6 @@ protected:
     // deepens the stack.
     void qNext()
     {
-        // A task readied behind one that has ended goes first.
-        if (activeCount() == 0)
-            releaseHeld();
         if (m_selecting) {
             m_selectAgain = true;
             return;
@@ -451,8 +440,7 @@ protected:
             return;
         if (row.isSubItem)
             m_subWritten.remove(row.fId);
-        // A readied task that never started leaves its row as it was.
-        if (!isDeleted(row) && !isHeld(row))
+        if (!isDeleted(row))
             applyPause(row);
         removeTask(row);
         qNext();
@@ -524,7 +512,7 @@ protected:
             m_running.clear();
         }
         for (const Running& r : qAsConst(left)) {
-            if (!r.deleted && !r.held) {
+            if (!r.deleted) {
                 Row row = taskRow(r.task);
                 row.fileState = TransferState::Paused;
                 // Its row says why it waits when the tab opens again: its
@@ -556,36 +544,11 @@ protected:
         return m_running.size();
     }
 
-    // Whether every task started runs a sub row of folderId, the folder at work.
-    bool workingIn(int folderId)
-    {
-        if (m_folder.fId != folderId)
-            return false;
-        QMutexLocker lock(&m_lock);
-        for (const Running& r : qAsConst(m_running)) {
-            if (!r.held && (!r.isSub || r.pId != folderId))
-                return false;
-        }
-        return true;
-    }
-
-    // The tasks started, not those readied.
-    int activeCount()
-    {
-        QMutexLocker lock(&m_lock);
-        int n = 0;
-        for (const Running& r : qAsConst(m_running))
-            n += r.held ? 0 : 1;
-        return n;
-    }
-
     const Row& currentFolder() const { return m_folder; }
 
-    // Starts a row's task on a lent thread and enters it in the running map;
-    // while capacity() tasks run, readies it (readiesNext).
+    // Starts a row's task on a lent thread and enters it in the running map.
     void launch(Row row)
     {
-        const bool held = activeCount() >= capacity();
         // Before anything that may wait (a remote folder made, a transfer
         // started): the step's writes are in the file and reported, unless
         // the manager holds it while the transfer runs.
@@ -601,9 +564,7 @@ protected:
             return;
         }
         QThread* host = tasksOnQueueThread() ? QThread::currentThread() : m_threads.take();
-        m_launchingHeld = held;
         QVTransferTask* task = createTask(row, host);
-        m_launchingHeld = false;
         if (!task) {
             m_threads.give(host);
             return;
@@ -616,31 +577,7 @@ protected:
         r.fId = row.fId;
         r.pId = row.pId;
         r.pauses = m_pauses;
-        r.held = held;
         m_running.insert(keyOf(row), r);
-    }
-
-    // Whether the task createTask makes now is readied rather than started.
-    bool launchingHeld() const { return m_launchingHeld; }
-
-    // Starts the task readied, if any, unless the queue stops.
-    void releaseHeld()
-    {
-        if (!m_run)
-            return;
-        QVTransferTask* task = nullptr;
-        {
-            QMutexLocker lock(&m_lock);
-            for (Running& r : m_running) {
-                if (r.held) {
-                    r.held = false;
-                    task = r.task;
-                    break;
-                }
-            }
-        }
-        if (task)
-            startHeld(task);
     }
 
     // The task of a row by its id alone, as the queue's callers know it: a
@@ -681,14 +618,6 @@ protected:
         QMutexLocker lock(&m_lock);
         auto it = m_running.constFind(keyOf(row));
         return it != m_running.constEnd() && (!task || it->task == task);
-    }
-
-    // Whether the row's task is readied and was never started.
-    bool isHeld(const Row& row)
-    {
-        QMutexLocker lock(&m_lock);
-        auto it = m_running.constFind(keyOf(row));
-        return it != m_running.constEnd() && it->held;
     }
 
     // Whether the row's task runs on for a row the user deleted.
@@ -808,7 +737,6 @@ private:
         int fId = 0;
         int pId = 0;
         bool deleted = false;   // the row went while its task still ran
-        bool held = false;      // readied, waits for releaseHeld()
         quint64 pauses = 0;     // m_pauses when it started
     };
 
@@ -1020,14 +948,9 @@ private:
             return run();
         if (!m_run || storeRefused())
             return false;
-        // Past the capacity only the next sub row of the folder at work is
-        // readied, one at a time.
-        const bool ahead = activeCount() >= capacity();
-        if (ahead && (!readiesNext() || runningCount() > activeCount()))
+        if (runningCount() >= capacity())
             return false;
         Row head = m_pending.first();
-        if (ahead && (!head.isFolder || !workingIn(head.fId)))
-            return false;
         if (isRunning(head)) {
             m_pending.removeFirst();
             return true;
@@ -1214,5 +1137,4 @@ private:
     const TransferEnd::Mark m_made = TransferEnd::now();   // when the queue was made
     bool m_selecting = false;
     bool m_selectAgain = false;
-    bool m_launchingHeld = false;
 };

@@ -91,29 +91,15 @@ bool ZandorilDownload::start(sdk::cores::model::down_file_info& info, bool isStr
             m_task = task;
             m_taskSdk = sdk;
         }
-        return m_deferred || startTask(task);
+        if (!task->start()) {
+            zandoril_network_sdk* owner = nullptr;
+            if (download* t = takeTask(&owner))
+                owner->release_download(t);
+            return false;
+        }
+        return true;
     };
     return m_zr->device_online(share, access);
-}
-
-bool ZandorilDownload::go()
-{
-    download* task = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(m_taskLock);
-        task = m_task;
-    }
-    return task && startTask(task);
-}
-
-bool ZandorilDownload::startTask(download* task)
-{
-    if (task->start())
-        return true;
-    zandoril_network_sdk* owner = nullptr;
-    if (download* t = takeTask(&owner))
-        owner->release_download(t);
-    return false;
 }
 
 void ZandorilDownload::on_task(const std::string& taskId)

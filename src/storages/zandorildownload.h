@@ -31,13 +31,6 @@ public:
     bool init(Zandoril* zr);
 
     virtual bool start(sdk::cores::model::down_file_info& info, bool isStream);
-    // Whether start() only makes the library's transfer, which go() then
-    // starts: a queue makes the next file's transfer while the one before it
-    // still runs, and starts it the moment that one ends. Set before start().
-    void setDeferred(bool deferred) { m_deferred = deferred; }
-    // Starts the transfer start() made deferred; false (and it is let go)
-    // when it cannot start, as start() would have said.
-    bool go();
     virtual void on_task(const std::string& taskId);
 
     void stop();
@@ -100,8 +93,6 @@ private:
     void sendFinalProgress();
     // Takes the held report of the whole file, leaving none held.
     bool takeHeldFinal(QPair<qint64, qint64>& report);
-    // Starts the task made; false (and it is let go) when it cannot start.
-    bool startTask(sdk::cores::zandoril::download* task);
     // Takes the held task and the instance that made it, leaving none held.
     sdk::cores::zandoril::download* takeTask(sdk::plugins::zandoril_network_sdk** owner);
 
@@ -124,7 +115,6 @@ private:
     bool m_finalHeld = false;
     QPair<qint64, qint64> m_finalProgress;
     bool m_finalWithFinish = false;
-    bool m_deferred = false;
     std::atomic<bool> m_validatorKept{false};
     mutable std::mutex m_validatorLock;
     QString m_validator;

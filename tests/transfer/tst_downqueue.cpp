@@ -93,20 +93,6 @@ struct Queue {
     Recorder addedUsb;
 };
 
-// A placing held in its copy until the test lets it go: the first write of a
-// copy waits (bounded, past the test's own wait), every later one writes.
-QSemaphore g_placingEntered;
-QSemaphore g_placingReleased;
-std::atomic<bool> g_holdPlacing{false};
-long holdFirstPlacing(int fd, const void* data, unsigned long size)
-{
-    if (g_holdPlacing.exchange(false)) {
-        g_placingEntered.release();
-        g_placingReleased.tryAcquire(1, 2 * kWaitMs);
-    }
-    return ::write(fd, data, size);
-}
-
 } // namespace
 
 class TestDownQueue : public QObject {
@@ -182,10 +168,6 @@ private slots:
     void failedFolderAddedAgainStartsOver();
     void fullTemporaryDiskKeepsItsDigest();
     void linkSwappedAtTheTemporaryFolderRedirectsNothing();
-    void nextRequestGoesOutWhileAFileIsPlaced_data();
-    void nextRequestGoesOutWhileAFileIsPlaced();
-    void retriedFileKeepsItsPlace_data();
-    void retriedFileKeepsItsPlace();
 
 private:
     // Starts the client process that queues chosen and downloads it into
@@ -2491,92 +2473,4 @@ void TestDownQueue::fullTemporaryDiskKeepsItsDigest()
 }
 
 QTEST_GUILESS_MAIN(TestDownQueue)
-void TestDownQueue::nextRequestGoesOutWhileAFileIsPlaced_data()
-{
-    QTest::addColumn<int>("size");
-    QTest::newRow("small files, each in one piece") << 4096;
-    QTest::newRow("files in several pieces") << 200000;
-}
-
-// The next file of a folder is asked for once the file before it is whole and
-// checked, not once it is in place: while the first file's placing waits, the
-// device gets the second file's request. Each file is asked for once, and all
-// arrive whole.
-void TestDownQueue::nextRequestGoesOutWhileAFileIsPlaced()
-{
-    QFETCH(int, size);
-    const QMap<QString, QByteArray> files = writeFolder("Ahead", 3, size);
-    g_placingEntered.tryAcquire(g_placingEntered.available());
-    g_placingReleased.tryAcquire(g_placingReleased.available());
-    g_holdPlacing = true;
-    DownloadFile::CopySeam seam;
-    seam.alwaysCopy = true;
-    seam.write = &holdFirstPlacing;
-    DownloadFile::setCopySeam(seam);
-    auto letGo = qScopeGuard([] {
-        g_holdPlacing = false;
-        g_placingReleased.release();
-    });
-
-    Queue q(m_session);
-    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Ahead")}));
-    QVERIFY(g_placingEntered.tryAcquire(1, kWaitMs));
-    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests(QString(), "/netsdk/file").size(), 2, kWaitMs);
-    letGo.dismiss();
-    g_placingReleased.release();
-
-    QTRY_COMPARE_WITH_TIMEOUT(q.stopped.size(), 1, kWaitMs);
-    QCOMPARE(q.failed.size(), 0);
-    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 3);
-    verifyFolder(files, "Ahead", save("Ahead"));
-}
-
-void TestDownQueue::retriedFileKeepsItsPlace_data()
-{
-    QTest::addColumn<qint64>("cut");
-    QTest::addColumn<QString>("range");
-    QTest::newRow("the answer breaks off") << qint64(1000) << QString();
-    QTest::newRow("the answer is whole by its own count, short of the file") << qint64(-1) << QString("short200");
-}
-
-// The file readied next waits while the one before it tries again: one file
-// on the wire at a time, each whole.
-void TestDownQueue::retriedFileKeepsItsPlace()
-{
-    QFETCH(qint64, cut);
-    QFETCH(QString, range);
-    const QMap<QString, QByteArray> files = writeFolder("Again", 3, 5000);
-    DeviceSimFixture::Fault broken;
-    broken.path = "/netsdk/file";
-    broken.count = 1;
-    broken.cutAfterBytes = cut;
-    broken.range = range;
-    QVERIFY(m_sim.scriptFault(broken));
-
-    Queue q(m_session);
-    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Again")}));
-    QTRY_COMPARE_WITH_TIMEOUT(q.stopped.size(), 1, kWaitMs);
-    QCOMPARE(q.failed.size(), 0);
-
-    QList<int> asked;
-    for (const QJsonValue& request : m_sim.requests(QString(), "/netsdk/file")) {
-        const QString query = request.toObject().value("query").toString();
-        int index = -1;
-        for (int i = 0; i < files.size(); ++i) {
-            const QString id = QString::number(m_sim.fileId(0, QString("Again/f%1.bin").arg(i, 3, 10, QLatin1Char('0'))));
-            if (query.contains("id=" + id + "&") || query.endsWith("id=" + id))
-                index = i;
-        }
-        asked << index;
-    }
-    // The first file asked for, whichever the device listed first, is asked
-    // for again before any other; then each of the others once.
-    QCOMPARE(asked.size(), 4);
-    QCOMPARE(asked.at(1), asked.at(0));
-    QList<int> each = asked.mid(1);
-    std::sort(each.begin(), each.end());
-    QCOMPARE(each, (QList<int>{0, 1, 2}));
-    verifyFolder(files, "Again", save("Again"));
-}
-
 #include "tst_downqueue.moc"

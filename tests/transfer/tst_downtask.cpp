@@ -259,8 +259,6 @@ private slots:
     void halfWrittenSidesGoWithTheNextAttempt();
     void changeLoggedOnlyWhenThereWasOne_data();
     void changeLoggedOnlyWhenThereWasOne();
-    void readiedTaskWaitsForItsStart_data();
-    void readiedTaskWaitsForItsStart();
 
 private:
     DownFileInfo rowFor(const QString& relPath, const QString& name = QString());
@@ -1355,48 +1353,4 @@ void TestDownTask::changeLoggedOnlyWhenThereWasOne()
 }
 
 QTEST_GUILESS_MAIN(TestDownTask)
-void TestDownTask::readiedTaskWaitsForItsStart_data()
-{
-    QTest::addColumn<bool>("started");
-    QTest::newRow("started: asked once, placed whole") << true;
-    QTest::newRow("stopped first: nothing asked, nothing written") << false;
-}
-
-// A task readied behind the file before it checks and names everything, but
-// opens nothing and asks the device nothing until it is started; stopped
-// before that, it ends paused with no bytes and no file of its own left.
-void TestDownTask::readiedTaskWaitsForItsStart()
-{
-    QFETCH(bool, started);
-    DownFileInfo row = rowFor("docs/report.pdf");
-    QString temp;
-    row.getTempSavePath(temp);
-    QVDownTask task;
-    task.initDelegate(&m_session);
-    TaskEnds ends(&task);
-    task.setHeld(true);
-    task.startTask(row);
-    // Once this has run on the task's thread, so has its start.
-    QVERIFY(QMetaObject::invokeMethod(&task, [] {}, Qt::BlockingQueuedConnection));
-    QVERIFY(!QFileInfo::exists(temp));
-    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 0);
-    QCOMPARE(ends.total(), 0);
-
-    if (started)
-        QVERIFY(QMetaObject::invokeMethod(&task, [&task] { task.go(); }, Qt::BlockingQueuedConnection));
-    else
-        task.stopTask(false);
-    QTRY_COMPARE_WITH_TIMEOUT(ends.total(), 1, kWaitMs);
-    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), started ? 1 : 0);
-    if (started) {
-        QCOMPARE(ends.finish.size(), 1);
-        QCOMPARE(TransferEnv::readFile(ends.lastRow().savePath), m_content);
-    } else {
-        QCOMPARE(ends.pause.size(), 1);
-        QCOMPARE(ends.lastRow().fileWriteLen, 0);
-        QVERIFY(!QFileInfo::exists(temp));
-        QVERIFY(!QFileInfo::exists(saveDir()) || QDir(saveDir()).isEmpty());
-    }
-}
-
 #include "tst_downtask.moc"
