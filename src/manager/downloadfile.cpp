@@ -460,11 +460,14 @@ void unmarkPlaced(const QString& folder)
 {
     if (folder.isEmpty())
         return;
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
+    // Listed through the held folder, as every name in it is reached.
+    const int held = OwnFolders::hold(folder);
+    if (held < 0)
+        return;
+    for (const PrivateFolder::Entry& entry : PrivateFolder::entries(held)) {
         QString base;
-        if (isTempName(name, &base) && base == name)
-            unmark(folder + QLatin1Char('/') + name);
+        if (S_ISREG(entry.st.st_mode) && isTempName(entry.name, &base) && base == entry.name)
+            unmark(folder + QLatin1Char('/') + entry.name);
     }
 }
 
