@@ -67,9 +67,29 @@ QQuickItem* FilePages::rowUnder(QQuickItem* root, const QString& name)
     return nullptr;
 }
 
+// A delegate a list still builds a piece at a time (a row past its edge)
+// already sits, visible, in its content at no row's place: only the view's
+// own item for the row's index is one of the rows it shows in order.
+static bool laidOut(QQuickItem* row)
+{
+    const QVariant index = row->property("itemIndex");
+    if (!index.isValid() || index.toInt() < 0)
+        return true;
+    for (QQuickItem* p = row->parentItem(); p; p = p->parentItem()) {
+        if (p->metaObject()->indexOfMethod("itemAtIndex(int)") < 0)
+            continue;
+        QQuickItem* placed = nullptr;
+        if (!QMetaObject::invokeMethod(p, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, placed), Q_ARG(int, index.toInt())))
+            return true;
+        return placed == row;
+    }
+    return true;
+}
+
 QStringList FilePages::namesUnder(QQuickItem* root)
 {
     QList<QQuickItem*> list = rowsUnder(root);
+    list.erase(std::remove_if(list.begin(), list.end(), [](QQuickItem* i) { return !laidOut(i); }), list.end());
     std::stable_sort(list.begin(), list.end(), [](QQuickItem* a, QQuickItem* b) {
         return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
     });
