@@ -11,14 +11,14 @@
 //                 noAttributes=1: as on a file system without extended attributes
 //                 stallCopyAfter=N: a copy to another disk stops for good after
 //                 N bytes (the process is killed in the middle of it)
-//                 dieBetweenParts=N: a writer of another thread waits for the
-//                 lock all along; the process kills itself once that writer is
-//                 in while the folder's N listed rows are partly stored, and
-//                 prints "WHOLE" and ends (status 6) when it never was
+//                 dieBetweenParts=N: the process kills itself in the commit
+//                 of the second part of the folder's N listed rows, and
+//                 prints "WHOLE" and ends (status 6) when they were stored
+//                 in one
 //           up:   path (local files or folders to upload, to the device root,
 //                 separated by "|")
-//                 dieBetweenParts=N: as for down, while the N rows of a
-//                 folder's content are partly stored
+//                 dieBetweenParts=N: as for down, for the N rows of a
+//                 folder's content
 //                 an empty path: no new rows, the queue starts with what it holds
 //                 exitWhenDone=1: ends (status 0, or 4 when a row failed) once the queue stops
 // It prints "QUEUED" once the rows are stored.
@@ -39,15 +39,13 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMap>
 #include <QtCore/QTextStream>
-#include <QtCore/QThread>
-#include <QtSql/QSqlDatabase>
-#include <QtSql/QSqlQuery>
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <memory>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
@@ -66,35 +64,52 @@ long writeThenStall(int fd, const void* data, unsigned long size)
     return n;
 }
 
-// Takes the write lock again and again through a DBHelp of its own thread,
-// letting the queue's waiting writes go first, until the folder's rows (of
-// table) are stored; dies at once when it holds the lock while they are
-// partly stored.
-void dieBetweenParts(const QString& table, int rows, const std::atomic<bool>& stored)
+// With dieBetweenParts: the table whose rows are stored in parts. Its rows
+// the open transaction of this thread added, and whether an earlier one of
+// them is in the file.
+QByteArray g_cutTable;
+thread_local int t_partRows = 0;
+thread_local bool t_partStored = false;
+
+void countPartRow(void*, int op, const char*, const char* table, sqlite3_int64)
 {
-    DBHelp writer(0, nullptr);
-    {
-        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("cutter"));
-        raw.setDatabaseName(DBHelp::defaultFilePath());
-        raw.open();
-        while (!stored.load()) {
-            if (DBHelp::writerWaiting()) {
-                QThread::usleep(200);
-                continue;
-            }
-            DBHelp::Batch batch(writer);
-            QSqlQuery q(raw);
-            const int n = q.exec(QStringLiteral("SELECT count(1) FROM %1").arg(table)) && q.next()
-                              ? q.value(0).toInt() : 0;
-            if (n > 0 && n < rows)
-                std::raise(SIGKILL);
-            q.finish();
-            batch.commit();
-            QThread::usleep(200);
-        }
-        raw.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("cutter"));
+    if (op == SQLITE_INSERT && g_cutTable == table)
+        ++t_partRows;
+}
+
+// Runs before the commit is in the file: the commit of a second part kills
+// the client then, and the file holds the first part alone, however the
+// threads happen to be scheduled.
+int commitPart(void*)
+{
+    if (t_partRows == 0)
+        return 0;
+    t_partRows = 0;
+    if (t_partStored)
+        std::raise(SIGKILL);
+    t_partStored = true;
+    return 0;
+}
+
+void dropPart(void*)
+{
+    t_partRows = 0;
+}
+
+int watchParts(sqlite3* db, char**, const sqlite3_api_routines*)
+{
+    sqlite3_update_hook(db, &countPartRow, nullptr);
+    sqlite3_commit_hook(db, &commitPart, nullptr);
+    sqlite3_rollback_hook(db, &dropPart, nullptr);
+    return SQLITE_OK;
+}
+
+// Every connection the process opens from now on watches table's parts;
+// before the first one that may store them.
+void dieBetweenParts(const char* table)
+{
+    g_cutTable = table;
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&watchParts));
 }
 } // namespace
 
@@ -111,6 +126,8 @@ int main(int argc, char** argv)
             kv.insert(a.left(eq), a.mid(eq + 1));
     }
     registerTransferMetaTypes();
+    if (kv.contains("dieBetweenParts"))
+        dieBetweenParts(args.at(1) == QLatin1String("down") ? "qv_down_sub_file" : "qv_upload_sub_file");
     DBHelp::setDefaultFilePath(kv.value("db"));
     // The tables, for a database file that is new.
     DBHelp schema(0, nullptr);
@@ -133,24 +150,16 @@ int main(int argc, char** argv)
     session.setPCDevice(kv.value("pc") == QLatin1String("1"));
     QVUploadTask::setMd5SizeLimit(kv.value("md5Limit").toLongLong());
 
-    std::atomic<bool> stored{false};
-    std::unique_ptr<QThread> cutter;   // waited for before it goes
-    // With dieBetweenParts: a thread kills the client between two parts of
-    // table's rows; if the queue says it stored them all first, the client
-    // says so and ends.
-    auto cutBetweenParts = [&](const QString& table, auto* queue, auto added) {
+    // With dieBetweenParts: if the queue says it stored a folder's rows
+    // without a cut between two parts, the client says so and ends.
+    auto cutBetweenParts = [&](auto* queue, auto added) {
         if (!kv.contains("dieBetweenParts"))
             return;
-        const int rows = kv.value("dieBetweenParts").toInt();
-        cutter.reset(QThread::create([table, rows, &stored] { dieBetweenParts(table, rows, stored); }));
-        QObject::connect(queue, added, [&app, &stored, &cutter] {
-            stored = true;
-            cutter->wait();
+        QObject::connect(queue, added, [&app] {
             std::printf("WHOLE\n");
             std::fflush(stdout);
             app.exit(6);
         });
-        cutter->start();
     };
     QVDownloadManager down;
     QVUploadManager up;
@@ -167,7 +176,7 @@ int main(int argc, char** argv)
             std::printf(ok ? "QUEUED\n" : "FAILED\n");
             std::fflush(stdout);
         });
-        cutBetweenParts(QStringLiteral("qv_down_sub_file"), &down, &QVDownloadManager::rAddDownFiles);
+        cutBetweenParts(&down, &QVDownloadManager::rAddDownFiles);
         ZrFileInfo entry;
         entry.id = kv.value("id").toLongLong();
         entry.name = kv.value("name");
@@ -193,7 +202,7 @@ int main(int argc, char** argv)
             if (exitWhenDone)
                 app.exit(*failed ? 4 : 0);
         });
-        cutBetweenParts(QStringLiteral("qv_upload_sub_file"), &up, &QVUploadManager::rAddUpFiles);
+        cutBetweenParts(&up, &QVUploadManager::rAddUpFiles);
         if (kv.value("path").isEmpty()) {
             up.start();
         } else {

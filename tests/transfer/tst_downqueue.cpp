@@ -1483,8 +1483,8 @@ void TestDownQueue::otherWriterGetsInBetweenSmallFiles()
     QCOMPARE(QDir(save("Busy")).entryList(QDir::Files).size(), count);
 }
 
-// A client killed while a big folder's listing is half stored (a write of
-// another thread got in between two of its parts) leaves a folder that the
+// A client killed while a big folder's listing is half stored (between two
+// of its parts) leaves a folder that the
 // next run lists again: it arrives whole, each file fetched once, and is not
 // reported finished with files missing.
 void TestDownQueue::listingCutBetweenPartsIsListedAgain()

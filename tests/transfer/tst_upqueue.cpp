@@ -1142,8 +1142,8 @@ void TestUpQueue::killedClientResumes()
     QVERIFY(resumed);
 }
 
-// A client killed while a big folder's content is half stored (a write of
-// another thread got in between two of its parts) leaves a folder that the
+// A client killed while a big folder's content is half stored (between two
+// of its parts, however the threads are scheduled) leaves a folder that the
 // next run walks again: every file arrives once, none is missing, and the
 // folder is not reported finished before.
 void TestUpQueue::folderCutBetweenPartsIsWalkedAgain()
