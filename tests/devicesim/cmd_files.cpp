@@ -7,7 +7,6 @@
 #include "safebox.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace sim {
 
@@ -389,39 +388,23 @@ namespace {
         ctx.ok();
     }
 
-    // A device that copies in order copies the files before the first id
-    // not there, then refuses; otherwise a missing id refuses the request
-    // before anything is copied.
     void copyFilesUserToUser(Context& ctx)
     {
         std::string to;
         if (!relOfId(ctx, ctx.int64("saveDirId"), to))
             return;
-        std::vector<std::string> sources;
-        bool missing = false;
         for (const Json::Value& v : ctx.body["ids"]) {
-            std::string from;
+            std::string from, newRel, error;
             if (!v.isIntegral() || !ctx.pathOfId(v.asInt64(), from)) {
-                missing = true;
-                break;
+                ctx.reply(kNotFound, "file not found");
+                return;
             }
-            sources.push_back(from);
-        }
-        if (missing && !ctx.device->copiesInOrder) {
-            ctx.reply(kNotFound, "file not found");
-            return;
-        }
-        for (const std::string& from : sources) {
-            std::string newRel, error;
             if (!copyEntry(*ctx.device, from, to, false, newRel, error)) {
                 ctx.reply(kRefused, error);
                 return;
             }
         }
-        if (missing)
-            ctx.reply(kNotFound, "file not found");
-        else
-            ctx.ok();
+        ctx.ok();
     }
 
 } // namespace

@@ -4,8 +4,7 @@ import Zandoril.Theme 1.0
 
 // A busy overlay over its parent. show() calls do not nest: one dissmis()
 // ends the overlay. While an action that goes out in several batches runs
-// under it, it says how far the action has come ("1,200 of 3,000"), or what
-// it waits for ("Waiting for the device…").
+// under it, it says how far the action has come ("1,200 of 3,000").
 Rectangle {
     id: root
     anchors.fill: parent
@@ -17,8 +16,6 @@ Rectangle {
     // How far the action under the overlay has come; none while total is 0.
     property int done: 0
     property int total: 0
-    property string words: ""
-    readonly property string counted: qsTr("%1 of %2").arg(CountText.grouped(root.done)).arg(CountText.grouped(root.total))
 
     function show() {
         if (isShow)
@@ -29,16 +26,14 @@ Rectangle {
         isShow = false
         done = 0
         total = 0
-        words = ""
     }
     // Taken only while the overlay is up: a count never waits for the next
     // time it shows.
-    function showProgress(doneNow, totalNow, wordsNow) {
+    function showProgress(doneNow, totalNow) {
         if (!isShow)
             return
         done = doneNow
         total = totalNow
-        words = wordsNow || ""
     }
 
     MouseArea {
@@ -61,8 +56,8 @@ Rectangle {
         anchors.top: ring.bottom
         anchors.topMargin: 12
         anchors.horizontalCenter: parent.horizontalCenter
-        visible: root.words !== "" || root.total > 0
-        text: root.words !== "" ? root.words : root.total > 0 ? root.counted : ""
+        visible: root.total > 0
+        text: root.total > 0 ? qsTr("%1 of %2").arg(CountText.grouped(root.done)).arg(CountText.grouped(root.total)) : ""
         textFormat: Text.PlainText
         font.family: Theme.fontFamily
         font.pixelSize: Theme.fontPixel

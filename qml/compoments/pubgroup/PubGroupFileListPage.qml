@@ -158,8 +158,6 @@ Rectangle {
         // Under the select-all cover a turning ring per page only costs frames.
         onSg_showLoading: if (!files.fetchingAll) loading.show()
         onSg_cancelLading: loading.dissmis()
-        // While the outcome of a Delete waits or reads, the cover says so.
-        onActionWordsChanged: loading.showProgress(files.actionDone, files.actionTotal, files.actionWords)
         onChangeRefused: root.rightAsked()
     }
 

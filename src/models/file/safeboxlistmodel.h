@@ -23,7 +23,7 @@ public:
     };
     Q_ENUM(SafePhase)
 
-    Q_INVOKABLE explicit SafeBoxListModel(QObject* parent = nullptr);
+    explicit SafeBoxListModel(QObject* parent = nullptr);
 
     SafePhase safePhase() const { return m_phase; }
     void setSafePhase(SafePhase phase);
@@ -42,8 +42,6 @@ public:
     void dataCheck() override;
     void bind(bool service) override;
     void unbind() override {}
-    // A reading of the box is as open as the list shown.
-    void settleLike(const BaseListModel& shown) override;
 
 signals:
     void safePhaseChanged();

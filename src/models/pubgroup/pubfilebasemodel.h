@@ -29,7 +29,6 @@ public:
     QVariantMap parentModel() const;
     QVariantMap groupInfo() const { return m_group.toJsonValue(); }
     void setGroupInfo(const QVariantMap& map);
-    void settleLike(const BaseListModel& shown) override;
     bool isAuth() const { return m_group.isAuth(); }
 
     Q_INVOKABLE void openFileItem(int itemIndex) override;

@@ -8,7 +8,7 @@
 class PubFileListModel : public PubFileBaseModel {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit PubFileListModel(QObject* parent = nullptr);
+    explicit PubFileListModel(QObject* parent = nullptr);
 
     void loadData() override;
 

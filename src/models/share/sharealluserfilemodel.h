@@ -7,7 +7,7 @@
 class ShareAllUserFileModel : public ShareBaseModel {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit ShareAllUserFileModel(QObject* parent = nullptr);
+    explicit ShareAllUserFileModel(QObject* parent = nullptr);
     void loadData() override;
 
 public slots:

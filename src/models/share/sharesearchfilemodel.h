@@ -8,12 +8,11 @@ class ShareSearchFileModel : public ShareBaseModel {
     Q_OBJECT
     Q_PROPERTY(QString keyValue READ keyValue WRITE setKeyValue NOTIFY keyValueChanged)
 public:
-    Q_INVOKABLE explicit ShareSearchFileModel(QObject* parent = nullptr);
+    explicit ShareSearchFileModel(QObject* parent = nullptr);
 
     QString keyValue() const { return m_keyValue; }
     void setKeyValue(const QString& keyValue);
     void loadData() override;
-    void settleLike(const BaseListModel& shown) override;
 
 signals:
     void keyValueChanged();

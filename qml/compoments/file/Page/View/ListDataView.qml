@@ -67,15 +67,14 @@ Rectangle {
         function onSg_showLoading() { if (!view.listModel.fetchingAll) loading.show() }
         function onSg_cancelLading() { loading.dissmis() }
         function onActionProgressChanged() { view.showActionProgress(view.listModel) }
-        function onActionWordsChanged() { view.showActionProgress(view.listModel) }
     }
 
     // An action sent in several batches says how far it has come on the
     // cover that is up: the list's own, or the window's (a delete's).
     function showActionProgress(list) {
-        loading.showProgress(list.actionDone, list.actionTotal, list.actionWords)
+        loading.showProgress(list.actionDone, list.actionTotal)
         if (typeof sg_load !== "undefined")
-            sg_load.showProgress(list.actionDone, list.actionTotal, list.actionWords)
+            sg_load.showProgress(list.actionDone, list.actionTotal)
     }
     function scrollTop() { body.scrollTop() }
     function scrollBottom() { body.scrollBottom() }
