@@ -90,6 +90,7 @@ private slots:
     void logOpensOnlyItsOwnFile();
 
 private:
+    std::unique_ptr<zandoril_network_sdk> loggingTo(const QString& logPath);
     // One download on sdk until its status; obs keeps what it reported.
     void fetchOnce(zandoril_network_sdk& sdk, const model::down_file_info& info, TransferObserver& obs);
     // The test service and its push channel, without a device.
@@ -1538,19 +1539,26 @@ void TstNetsdk::pushHeldUntilResumed()
     QCOMPARE(obs.pushes.back(), std::string("after"));
 }
 
+// A library on the test server that logs to logPath.
+std::unique_ptr<zandoril_network_sdk> TstNetsdk::loggingTo(const QString& logPath)
+{
+    std::unique_ptr<zandoril_network_sdk> sdk(new zandoril_network_sdk());
+    zandoril::zandoril_channel_option option;
+    option.app_url = sim.cloudUrl().toStdString();
+    option.ws_url = sim.wsUrl().toStdString();
+    option.log_path = logPath.toStdString();
+    option.app_id = kAppId;
+    option.app_key = kAppKey;
+    sdk->init(option);
+    return sdk;
+}
+
 void TstNetsdk::logHoldsNoSecret()
 {
     const QString logPath = tmp.filePath("netsdk.log");
     std::string token;
     {
-        std::unique_ptr<zandoril_network_sdk> sdk(new zandoril_network_sdk());
-        zandoril::zandoril_channel_option option;
-        option.app_url = sim.cloudUrl().toStdString();
-        option.ws_url = sim.wsUrl().toStdString();
-        option.log_path = logPath.toStdString();
-        option.app_id = kAppId;
-        option.app_key = kAppKey;
-        sdk->init(option);
+        std::unique_ptr<zandoril_network_sdk> sdk = loggingTo(logPath);
         model::user_info user;
         user.access_id = sim.accessId().toStdString();
         user.cookie = "session-cookie";
@@ -1604,14 +1612,7 @@ void TstNetsdk::logOpensOnlyItsOwnFile()
     else
         QCOMPARE(::mkfifo(QFile::encodeName(logPath).constData(), 0600), 0);
 
-    std::unique_ptr<zandoril_network_sdk> sdk(new zandoril_network_sdk());
-    zandoril::zandoril_channel_option option;
-    option.app_url = sim.cloudUrl().toStdString();
-    option.ws_url = sim.wsUrl().toStdString();
-    option.log_path = logPath.toStdString();
-    option.app_id = kAppId;
-    option.app_key = kAppKey;
-    sdk->init(option);
+    std::unique_ptr<zandoril_network_sdk> sdk = loggingTo(logPath);
     protocol::response resp;
     QVERIFY(sdk->http_req("{}", "echo", "", "", "/api/v2/login", 10, &resp));
     sdk.reset();
