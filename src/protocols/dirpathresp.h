@@ -18,6 +18,9 @@ public:
     qint64 totalPages = 0;
     qint64 pageNo = 0;
     QList<ZrFileInfo> list;
+    // Where in the listing the page was asked from: set by the service from
+    // its own request, never read from the reply (-1: not known).
+    qint64 askedFrom = -1;
 };
 
 Q_DECLARE_METATYPE(DirPathResp)

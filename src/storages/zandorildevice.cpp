@@ -639,7 +639,12 @@ void ZandorilDevice::oFilelist(
     // The caller's page number travels as the offset: the record's page number
     // stays 0, so "offset" is what the device receives.
     const GetDirPathReq request(utf8(diskNo), fileId, 0, pageNo, pageCount, isSort, condition, false);
-    single<DirPathResp>(h, ZrCommands::GetDirPath, request, [this, h](const DirPathResp& r) { emit rFilelist(h, r); });
+    // The answer names the position it was asked from: a list with several
+    // pages out tells them apart by it.
+    single<DirPathResp>(h, ZrCommands::GetDirPath, request, [this, h, pageNo](DirPathResp r) {
+        r.askedFrom = pageNo;
+        emit rFilelist(h, r);
+    });
 }
 
 bool ZandorilDevice::searchFilelist(

@@ -64,6 +64,11 @@ void addFault(Context& ctx)
     f.command = ctx.str("command");
     f.path = ctx.str("path");
     f.deviceId = ctx.str("deviceId");
+    f.bodyHas = ctx.body["bodyHas"];
+    if (!f.bodyHas.isNull() && !f.bodyHas.isObject()) {
+        ctx.reply(400, "bodyHas must be an object");
+        return;
+    }
     if (!f.deviceId.empty() && !ctx.state.device(f.deviceId)) {
         ctx.reply(404, "unknown device");
         return;

@@ -307,7 +307,7 @@ void SimServer::dispatch(Role role, SimDevice* dev, const char* via, const std::
         return;
     }
     Fault fault;
-    const bool faulty = m_state.takeFault(ctx.command, path, dev ? dev->id : std::string(), fault);
+    const bool faulty = m_state.takeFault(ctx.command, path, dev ? dev->id : std::string(), ctx.body, fault);
     if (faulty && fault.holdBefore)
         m_state.holdReply(fault.holdName);
     if (faulty && !applyFault(fault, ctx)) {

@@ -87,13 +87,31 @@ void SimState::clearFaults()
     m_releasedNames.clear();
 }
 
+namespace {
+bool bodyHolds(const Json::Value& members, const Json::Value& body)
+{
+    if (!members.isObject())
+        return true;
+    if (!body.isObject())
+        return false;
+    for (const std::string& key : members.getMemberNames()) {
+        const Json::Value& want = members[key];
+        const Json::Value& have = body.isMember(key) ? body[key] : Json::Value();
+        const bool same = want.isNumeric() && have.isNumeric() ? want.asDouble() == have.asDouble() : want == have;
+        if (!same)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 bool SimState::takeFault(const std::string& command, const std::string& path, const std::string& deviceId,
-                         Fault& out)
+                         const Json::Value& body, Fault& out)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (auto it = m_faults.begin(); it != m_faults.end(); ++it) {
         if (it->remaining == 0 || !matches(it->command, command) || !matches(it->path, path) ||
-            !matches(it->deviceId, deviceId))
+            !matches(it->deviceId, deviceId) || !bodyHolds(it->bodyHas, body))
             continue;
         out = *it;
         if (it->remaining > 0 && --it->remaining == 0)

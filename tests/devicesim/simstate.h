@@ -94,6 +94,9 @@ struct Fault {
     std::string command;
     std::string path;
     std::string deviceId;
+    // Members the request's JSON body must hold, each with this value (an
+    // object; null matches any body): one page of several out at once.
+    Json::Value bodyHas;
     int remaining = 1;
     bool hasCode = false;
     int code = 0;
@@ -199,7 +202,8 @@ public:
     // Faults: takeFault returns true and the fault to apply for a request.
     void addFault(const Fault& f);
     void clearFaults();
-    bool takeFault(const std::string& command, const std::string& path, const std::string& deviceId, Fault& out);
+    bool takeFault(const std::string& command, const std::string& path, const std::string& deviceId,
+                   const Json::Value& body, Fault& out);
 
     // Request recording, in arrival order.
     void record(Json::Value entry);

@@ -15,6 +15,8 @@
 #include <QtGui/QGuiApplication>
 #include <QtQml/QJSEngine>
 
+#include <algorithm>
+
 namespace {
 
 // A folder list on the kit's device service, watched by an item-model tester
@@ -127,6 +129,10 @@ private slots:
     void selectionFactsFollowEveryRowChosen();
     void selectAllAsksTheNextPageBeforeARowGoesIn_data();
     void selectAllAsksTheNextPageBeforeARowGoesIn();
+    void selectAllTakesPagesInTheOrderAsked_data();
+    void selectAllTakesPagesInTheOrderAsked();
+    void selectAllStopsAtAFailedPageWithPagesBehindIt_data();
+    void selectAllStopsAtAFailedPageWithPagesBehindIt();
     void rowMapsCarryThePath();
     void icons_data();
     void icons();
@@ -438,8 +444,12 @@ void TestFolderList::selectAllAsksTheNextPageBeforeARowGoesIn_data()
     // first page: "ask N" a page from position N, "rows N" rows put in from row N.
     QTest::addColumn<int>("entries");
     QTest::addColumn<QStringList>("order");
+    // Up to three pages out at once, the next ones asked as one comes.
     QTest::newRow("whole pages with more behind them")
-        << 250 << QStringList{"ask 60", "ask 120", "rows 60", "ask 180", "rows 120", "ask 240", "rows 180", "rows 240"};
+        << 250 << QStringList{"ask 60", "ask 120", "ask 180", "ask 240", "rows 60", "rows 120", "rows 180", "rows 240"};
+    QTest::newRow("more pages than are out at once") << 400
+        << QStringList{"ask 60", "ask 120", "ask 180", "ask 240", "rows 60", "ask 300", "rows 120", "ask 360",
+                       "rows 180", "rows 240", "rows 300", "rows 360"};
     QTest::newRow("one entry behind a whole page") << 121 << QStringList{"ask 60", "ask 120", "rows 60", "rows 120"};
     QTest::newRow("a whole page ends the folder") << 120 << QStringList{"ask 60", "rows 60"};
 }
@@ -481,7 +491,173 @@ void TestFolderList::selectAllAsksTheNextPageBeforeARowGoesIn()
     QList<qint64> positions;
     for (int at = 60; at < entries; at += 60)
         positions << at;
-    QCOMPARE(offsetsOf(m_kit.sent("getDirPath")), positions);
+    // Pages out at once reach the device in any order.
+    QList<qint64> asked = offsetsOf(m_kit.sent("getDirPath"));
+    std::sort(asked.begin(), asked.end());
+    QCOMPARE(asked, positions);
+}
+
+namespace {
+// A folder list that pages only when asked (no eager view), its first page in.
+bool firstPageIn(ListTestKit& kit, FileListModel& model, const QString& dir)
+{
+    model.setMy(kit.folderMap(dir));
+    model.setZr(kit.device());
+    model.fetchMore(QModelIndex());
+    return QTest::qWaitFor([&] { return model.rowCount() == 60 && !model.isLoading(); }, 20000);
+}
+
+// The device's page answers by the position each was asked from, as they
+// reach the window's thread (after the list's own intake of each).
+struct PageAnswers {
+    PageAnswers(ZandorilDevice* device, QObject* on)
+    {
+        QObject::connect(device, &ZandorilDevice::rFilelist, on, [this](ZR_HANDLE, const DirPathResp& resp) {
+            QList<qint64> ids;
+            for (const ZrFileInfo& f : resp.list)
+                ids << f.id;
+            pages.insert(resp.askedFrom, ids);
+        });
+    }
+    bool cameFor(const QList<qint64>& positions) const
+    {
+        for (qint64 at : positions) {
+            if (!pages.contains(at))
+                return false;
+        }
+        return true;
+    }
+    QMap<qint64, QList<qint64>> pages;
+};
+
+QList<qint64> idsOf(const FileListModel& model)
+{
+    QList<qint64> out;
+    for (const ZrFileInfo& f : model.rows())
+        out << f.id;
+    return out;
+}
+
+// Holds the answer to the page asked from position at under name; failing,
+// a refusal is held with it, or the request is held and its answer lost.
+bool holdPage(ListTestKit& kit, int at, const QString& name, const QString& failing = QString())
+{
+    DeviceSimFixture::Fault hold;
+    hold.command = QStringLiteral("getDirPath");
+    hold.bodyHas = QJsonObject{{QStringLiteral("offset"), at}};
+    hold.holdName = name;
+    if (failing == QLatin1String("refused")) {
+        hold.hasCode = true;
+        hold.code = 2001;
+        hold.info = QStringLiteral("disk asleep");
+    } else if (failing == QLatin1String("lost")) {
+        hold.holdBefore = true;
+        hold.drop = true;
+        hold.count = -1; // the transport's own resend is lost as well
+    }
+    return kit.m_sim.scriptFault(hold);
+}
+} // namespace
+
+void TestFolderList::selectAllTakesPagesInTheOrderAsked_data()
+{
+    // The page held back while the two asked after it answer first.
+    QTest::addColumn<int>("held");
+    QTest::newRow("the first of three out") << 120;
+    QTest::newRow("the second of three out") << 180;
+    QTest::newRow("the last of three out") << 240;
+}
+
+void TestFolderList::selectAllTakesPagesInTheOrderAsked()
+{
+    QFETCH(int, held);
+    const int entries = 400;
+    QVERIFY(m_kit.fill(QStringLiteral("inorder"), entries));
+    FileListModel model;
+    QVERIFY(firstPageIn(m_kit, model, QStringLiteral("inorder")));
+    const QList<qint64> firstPage = idsOf(model);
+    PageAnswers answers(m_kit.device(), &model);
+    m_kit.m_sim.clearRequests();
+    QVERIFY(holdPage(m_kit, held, QStringLiteral("held page")));
+
+    model.allSelect();
+    QList<qint64> before;
+    for (int at = 60; at < held; at += 60)
+        before << at;
+    QTRY_VERIFY_WITH_TIMEOUT(answers.cameFor(before + QList<qint64>{held + 60, held + 120}), 20000);
+    // The answers behind the held page wait for it: no row of theirs is in.
+    QCOMPARE(model.rowCount(), held);
+    QVERIFY(model.fetchingAll());
+    QCOMPARE(model.selectNum(), qint64(held));
+
+    QVERIFY(m_kit.m_sim.releaseHeldReplies(QStringLiteral("held page")));
+    QTRY_VERIFY_WITH_TIMEOUT(!model.fetchingAll() && !model.isLoading(), 20000);
+    // The rows are the device's pages in the order of their positions, each
+    // item once, every one chosen; each page was asked once.
+    QList<qint64> expected = firstPage;
+    for (const QList<qint64>& page : qAsConst(answers.pages))
+        expected += page;
+    QCOMPARE(idsOf(model), expected);
+    QCOMPARE(QSet<qint64>(expected.begin(), expected.end()).size(), entries);
+    QCOMPARE(model.selectNum(), qint64(entries));
+    QVERIFY(model.isAll());
+    QList<qint64> asked = offsetsOf(m_kit.sent(QStringLiteral("getDirPath")));
+    std::sort(asked.begin(), asked.end());
+    QCOMPARE(asked, (QList<qint64>{60, 120, 180, 240, 300, 360}));
+}
+
+void TestFolderList::selectAllStopsAtAFailedPageWithPagesBehindIt_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<int>("held");
+    QTest::addColumn<QString>("words"); // how the words begin
+    QTest::newRow("refused, first of three out")
+        << "refused" << 120 << "Select all stopped: 120 of 400 items are selected. Disk asleep.";
+    QTest::newRow("refused, last of three out")
+        << "refused" << 240 << "Select all stopped: 240 of 400 items are selected. Disk asleep.";
+    QTest::newRow("answer lost, first of three out")
+        << "lost" << 120 << "Select all stopped: 120 of 400 items are selected.";
+    QTest::newRow("answer lost, second of three out")
+        << "lost" << 180 << "Select all stopped: 180 of 400 items are selected.";
+}
+
+void TestFolderList::selectAllStopsAtAFailedPageWithPagesBehindIt()
+{
+    QFETCH(QString, failing);
+    QFETCH(int, held);
+    QFETCH(QString, words);
+    const int entries = 400;
+    QVERIFY(m_kit.fill(QStringLiteral("failing"), entries));
+    FileListModel model;
+    Feedback feedback(&model);
+    QVERIFY(firstPageIn(m_kit, model, QStringLiteral("failing")));
+    PageAnswers answers(m_kit.device(), &model);
+    QVERIFY(holdPage(m_kit, held, QStringLiteral("failing page"), failing));
+
+    model.allSelect();
+    QTRY_VERIFY_WITH_TIMEOUT(answers.cameFor({held + 60, held + 120}), 20000);
+    QVERIFY(m_kit.m_sim.releaseHeldReplies(QStringLiteral("failing page")));
+    QTRY_VERIFY_WITH_TIMEOUT(!model.fetchingAll() && !model.isLoading(), 20000);
+    // "All" stops at the failed page; the pages that answered behind it are
+    // not taken in, so no hole is left in the rows.
+    QCOMPARE(model.rowCount(), held);
+    QCOMPARE(model.selectNum(), qint64(held));
+    QVERIFY(!model.isAll());
+    QVERIFY2(feedback.lastText().startsWith(words), qPrintable(feedback.lastText()));
+    QCOMPARE(feedback.lastLevel(), int(ToastError));
+
+    // The list goes on from the failed page's position, as a view asks.
+    QVERIFY(m_kit.m_sim.clearFaults());
+    m_kit.m_sim.clearRequests();
+    while (model.canFetchMore(QModelIndex())) {
+        model.fetchMore(QModelIndex());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading(), 20000);
+    }
+    QCOMPARE(offsetsOf(m_kit.sent(QStringLiteral("getDirPath"))).value(0, -1), qint64(held));
+    const QList<qint64> ids = idsOf(model);
+    QCOMPARE(ids.size(), entries);
+    QCOMPARE(QSet<qint64>(ids.begin(), ids.end()).size(), entries);
+    QCOMPARE(model.selectNum(), qint64(held));
 }
 
 void TestFolderList::rowMapsCarryThePath()

@@ -369,6 +369,8 @@ bool DeviceSimFixture::scriptFault(const Fault& fault)
         }
         o.insert(QStringLiteral("deviceId"), deviceId(fault.deviceIndex));
     }
+    if (!fault.bodyHas.isEmpty())
+        o.insert(QStringLiteral("bodyHas"), fault.bodyHas);
     if (fault.hasCode)
         o.insert(QStringLiteral("code"), fault.code);
     if (fault.hasRaw)

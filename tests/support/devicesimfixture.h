@@ -55,6 +55,9 @@ public:
     struct Fault {
         QString command;
         QString path;
+        // Members the request's JSON body must hold with these values
+        // (empty: any body), e.g. {"offset": 120} for one page of several.
+        QJsonObject bodyHas;
         int deviceIndex = -1;
         int count = 1;
         bool hasCode = false;

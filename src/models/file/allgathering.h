@@ -10,7 +10,7 @@ class BaseModel;
 
 // "Select all" of one list: every item of the list, loaded or not. Selects the
 // rows there are and pages in the rest through the list's own page requests,
-// one at a time; rows that arrive while "all" holds are selected too. Started
+// in order; rows that arrive while "all" holds are selected too. Started
 // again once "all" holds, nothing stays selected.
 //
 // No page is left: the list is checked against its source. Where it changed
@@ -57,9 +57,10 @@ public:
     bool failed(const QString& reason);
     // A page was taken in: even one whose items were all held moves on.
     void pageTaken() { m_pageTaken = true; }
-    // The page asked for has come, with more behind it, and its rows are not
-    // yet in: while gathering, the next page is asked now (rowsAfter: the
-    // rows once it is in), so the source answers while the list takes it in.
+    // A page asked for has come, with more behind it, and its rows are not
+    // yet in: while gathering, a page after it is asked now (rowsAfter: the
+    // rows once it is in), so the source answers while the list takes it in;
+    // the list may keep a few out, each answer taken in in its turn.
     // False when it is not asked (a page refused on its way is asked: the
     // next answer's turn stops "all" as it would have).
     bool askAhead(int rowsAfter);

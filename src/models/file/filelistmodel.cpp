@@ -12,6 +12,13 @@
 #include <algorithm>
 #include <functional>
 
+namespace {
+// The pages "select all" keeps out at once: the device answers the next ones
+// while the window takes one in, and a page's round of thread wake-ups
+// overlaps the others'.
+constexpr int kPagesOut = 3;
+} // namespace
+
 FileListModel::FileListModel(QObject* parent)
     : BaseListModel(parent)
 {
@@ -201,21 +208,34 @@ void FileListModel::rFilelist(ZR_HANDLE handle, DirPathResp resp)
 {
     if (!isMine(handle, "FileListModel::rFilelist"))
         return;
+    // With pages out ahead, each answer is taken in in the order its page
+    // was asked: one that overtook the page before it waits for it.
+    if (m_inFlight.early(resp))
+        return m_inFlight.keep(resp);
+    takeAnswer(resp);
+    while (m_inFlight.next(resp))
+        takeAnswer(resp);
+}
+
+void FileListModel::takeAnswer(const DirPathResp& resp)
+{
+    m_inFlight.taken(resp);
     cancelLading();
     if (resp.Failed()) {
+        // The pages behind a failed one would leave a hole in the rows.
+        dropPagesOut();
         // Kept: the toast also goes out when the placeholder shows the message.
         listFailed(resp, true);
         return;
     }
     const bool first = m_loadNum == 0;
     const QList<ZrFileInfo> fresh = freshRows(resp.list, first);
-    const bool ahead = askedAhead(resp, fresh.size(), first);
-    putRows(fresh, first);
-    takeTotal(resp.fileNum, first);
     // The position the device's next page starts from: every entry it gave,
     // those already held included.
-    if (!ahead)
-        m_loadNum += resp.list.size();
+    m_loadNum += resp.list.size();
+    askAhead(resp, fresh.size(), first);
+    putRows(fresh, first);
+    takeTotal(resp.fileNum, first);
     if (m_loadNum >= m_fileNum)
         m_hasMore = false;
     if (!first && resp.list.isEmpty() && m_hasMore) {
@@ -223,32 +243,52 @@ void FileListModel::rFilelist(ZR_HANDLE handle, DirPathResp resp)
         m_listingMoved = true;
         m_hasMore = false;
     }
-    // After an ask ahead the flag is the next page's.
-    if (!ahead)
-        m_isLoading = false;
+    // Pages asked ahead of one that was not whole start where the device
+    // has no page to give now.
+    if (!m_hasMore || resp.list.size() < m_pageSize)
+        dropPagesOut();
+    m_isLoading = !m_inFlight.isEmpty();
     emit loadFileNumChanged();
     emit isAllChanged();
     emit isCheckChanged();
     stateChanged(OT_Page);
 }
 
-bool FileListModel::askedAhead(const DirPathResp& resp, int fresh, bool first)
+void FileListModel::askAhead(const DirPathResp& resp, int fresh, bool first)
 {
     // Only a whole page of new entries with more behind it, while "select
-    // all" gathers: the next is asked before this one's rows go in, so that
-    // the device answers while the window takes them in.
-    const qint64 next = m_loadNum + resp.list.size();
-    if (first || fresh == 0 || resp.list.size() < m_pageSize || next >= resp.fileNum || !fetchingAll())
-        return false;
-    const qint64 at = m_loadNum;
-    m_loadNum = next;
+    // all" gathers: the next pages are asked before this one's rows go in,
+    // so that the device answers while the window takes them in.
+    if (first || fresh == 0 || resp.list.size() < m_pageSize || !fetchingAll())
+        return;
+    const int rowsAfter = m_list.size() + fresh;
+    qint64 at = m_inFlight.isEmpty() ? m_loadNum : m_inFlight.last() + m_pageSize;
+    while (m_inFlight.count() < kPagesOut && at < resp.fileNum && askAt(at, rowsAfter))
+        at += m_pageSize;
+}
+
+bool FileListModel::askAt(qint64 at, int rowsAfter)
+{
+    // The list asks from m_loadNum: it names this page's position while it
+    // asks, and the intake's position again after.
+    const int intakeAt = m_loadNum;
+    m_loadNum = int(at);
     m_isLoading = false;
-    if (gatherAhead(m_list.size() + fresh))
-        return true;
-    // Not the gathering's to ask now: the answer is taken in as any other.
-    m_loadNum = at;
+    const bool sent = gatherAhead(rowsAfter) && m_isLoading;
+    m_loadNum = intakeAt;
     m_isLoading = true;
-    return false;
+    if (sent)
+        m_inFlight.asked(at);
+    return sent;
+}
+
+void FileListModel::dropPagesOut()
+{
+    if (m_inFlight.isEmpty())
+        return;
+    // Their answers are dropped with the handle they were asked under.
+    moveOn();
+    m_inFlight.clear();
 }
 
 void FileListModel::rSearchFilelist(ZR_HANDLE handle, QString keyword, bool isSafeBox, DirPathResp resp)
@@ -295,6 +335,7 @@ void FileListModel::abandonLoad()
     if (!m_isLoading)
         return;
     moveOn();
+    m_inFlight.clear();
     m_isLoading = false;
     cancelLading();
 }

@@ -2,6 +2,7 @@
 
 #include "models/file/baselistmodel.h"
 #include "models/file/listorder.h"
+#include "models/file/pagesinflight.h"
 #include "models/file/rowtally.h"
 
 #include "protocols/addtosafetyboxresp.h"
@@ -130,9 +131,16 @@ protected:
     // takeRows in two steps: the page's entries not held yet, then those put in.
     QList<ZrFileInfo> freshRows(const QList<ZrFileInfo>& rows, bool replace);
     void putRows(const QList<ZrFileInfo>& fresh, bool replace);
-    // While "select all" gathers, the page after this answer is asked before
-    // its rows go in; true when the answer's position was taken (m_loadNum).
-    bool askedAhead(const DirPathResp& resp, int fresh, bool first);
+    // A page answer in its turn: rows, position and counts taken in.
+    void takeAnswer(const DirPathResp& resp);
+    // While "select all" gathers, the pages after this answer are asked
+    // before its rows go in, up to kPagesOut out at once.
+    void askAhead(const DirPathResp& resp, int fresh, bool first);
+    // One page asked ahead from position at; false when it did not go out.
+    bool askAt(qint64 at, int rowsAfter);
+    // The pages out ahead are let go: asked where the listing has no page
+    // to give now, or behind a page that failed.
+    void dropPagesOut();
     // A page asked for by number: rows taken, next page or the end, counts announced.
     void takePage(const QList<ZrFileInfo>& rows, qint64 totalPages, qint64 fileNum);
     // "Select all" checks the rows against the device's total, and lists
@@ -236,6 +244,7 @@ protected:
 private:
     // Whether the selection is every row: the tally answers for it.
     bool everyRowChosen() const;
+    PagesInFlight m_inFlight;
     RowTally m_tally{this, m_list, SelectedRole};
 };
 
