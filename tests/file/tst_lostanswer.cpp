@@ -30,6 +30,30 @@ enum class Loss {
 
 QString num(int n) { return QLocale().toString(n); }
 
+// What a list showed while an action of its was under way, up to the words
+// that end it: rows put in again or laid anew, an error in place of the
+// rows, and the words of the action's cover.
+struct ActionWatch {
+    explicit ActionWatch(BaseListModel& m)
+    {
+        QObject::connect(&m, &QAbstractItemModel::rowsInserted, &context, [this] { rowsBack += ended ? 0 : 1; });
+        QObject::connect(&m, &QAbstractItemModel::modelReset, &context, [this] { rowsBack += ended ? 0 : 1; });
+        QObject::connect(&m, &BaseModel::sg_DefaultStateChange, &context, [this](int state) {
+            errors += !ended && state == BaseModel::DS_Error ? 1 : 0;
+        });
+        QObject::connect(&m, &BaseListModel::actionWordsChanged, &context, [this, &m] {
+            if (!m.actionWords().isEmpty())
+                words << m.actionWords();
+        });
+        QObject::connect(&m, &BaseModel::sg_notifyStatus, &context, [this] { ended = true; });
+    }
+    QObject context;
+    bool ended = false;
+    int rowsBack = 0;
+    int errors = 0;
+    QStringList words;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Loss)
@@ -70,6 +94,7 @@ private slots:
         ZandorilDevice::setDeleteBound(1, 1000000);
         QVERIFY(m_kit.m_sim.releaseHeldReplies());
         QVERIFY(m_kit.reset());
+        s_group = 0;
     }
 
     void deviceDidWhatTheLostAnswerSent_data();
@@ -77,11 +102,17 @@ private slots:
     void whatNoReadingShowsIsUnchecked();
     void groupDeleteWaitsByItsSize();
     void groupDeleteGoesOnAfterItsAnswerWasLost();
+    void rowsStayUnderTheCover_data();
+    void rowsStayUnderTheCover();
+    void readingStopsOnceEveryLostItemIsSeen();
+    void lostCopyIsCountedAtItsDestination_data();
+    void lostCopyIsCountedAtItsDestination();
+    void lostCopyWaitsWhileTheDeviceCopies();
 
 private:
     // The next requests of command: `before` answered as usual, then one
     // whose answer goes missing as loss says.
-    bool loseAnswer(const QString& command, int before, Loss loss);
+    bool loseAnswer(const QString& command, int before, Loss loss, const QJsonObject& more = QJsonObject());
     static void act(BaseListModel& m, const Kind& k)
     {
         m.actOn(BaseModel::heldOf(m.selectionSnapshot()), [&] { k.bin ? m.fileDeletePermanently() : m.fileDelete(); });
@@ -91,7 +122,7 @@ private:
     QTimer m_tab;
 };
 
-bool TestLostAnswer::loseAnswer(const QString& command, int before, Loss loss)
+bool TestLostAnswer::loseAnswer(const QString& command, int before, Loss loss, const QJsonObject& more)
 {
     for (int i = 0; i < before; ++i) {
         DeviceSimFixture::Fault pass;
@@ -116,6 +147,8 @@ bool TestLostAnswer::loseAnswer(const QString& command, int before, Loss loss)
         f.insert("restartAfter", true);
         break;
     }
+    for (auto it = more.constBegin(); it != more.constEnd(); ++it)
+        f.insert(it.key(), it.value());
     return m_kit.m_sim.control("fault", f).value("code").toInt() == 1;
 }
 
@@ -178,7 +211,8 @@ void TestLostAnswer::deviceDidWhatTheLostAnswerSent()
 
 // The device does the third batch and then stays away past the wait: what
 // the lost answer sent cannot be read, what never went out is not deleted.
-// Once the device is back, a refresh shows what it holds.
+// The rows not known deleted stay shown and chosen all the while; once the
+// device is back, a refresh shows what it holds.
 void TestLostAnswer::whatNoReadingShowsIsUnchecked()
 {
     // Each batch waits for its answer as long as it does in use: only the
@@ -195,6 +229,7 @@ void TestLostAnswer::whatNoReadingShowsIsUnchecked()
                 .value("code")
                 .toInt()
         == 1);
+    ActionWatch watch(m);
     act(m, k);
 
     QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), kWait);
@@ -204,6 +239,10 @@ void TestLostAnswer::whatNoReadingShowsIsUnchecked()
              qPrintable(feedback.lastText()));
     QCOMPARE(feedback.lastLevel(), int(ToastError));
     QCOMPARE(onDevice(k).size(), 15);
+    // The rows not known deleted stay, chosen, with no failure in their place.
+    QCOMPARE(watch.errors, 0);
+    QCOMPARE(m.rowCount(), 25);
+    QCOMPARE(m.selectNum(), qint64(25));
     QVERIFY(m_kit.m_sim.clearFaults());
     m.refreshData();
     QTRY_COMPARE_WITH_TIMEOUT(idsOf(m).size(), 15, kWait);
@@ -262,6 +301,233 @@ void TestLostAnswer::groupDeleteGoesOnAfterItsAnswerWasLost()
     QCOMPARE(m.rowCount(), 0);
     QCOMPARE(feedback.lastState(), int(BaseModel::DS_Empty));
     QCOMPARE(m.selectNum(), qint64(0));
+}
+
+void TestLostAnswer::rowsStayUnderTheCover_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("files");
+    QTest::addColumn<QString>("action"); // delete, move, move out, favourite, label
+    QTest::addColumn<QString>("command"); // what loses its answer; empty: the kind's delete
+    QTest::addColumn<int>("before"); // requests answered before the lost one
+    QTest::addColumn<QJsonObject>("loss");
+    QTest::addColumn<QString>("words");
+    const QJsonObject dropped{{"awayMs", 300}};
+    const QString deleted = QStringLiteral("30 chosen: 30 deleted.");
+    QTest::newRow("folder delete, third batch, connection lost")
+        << "folder" << 30 << "delete" << "" << 2 << dropped << deleted;
+    QTest::newRow("search delete, third batch, connection lost")
+        << "search" << 30 << "delete" << "" << 2 << dropped << deleted;
+    QTest::newRow("recycle bin delete, third batch, connection lost")
+        << "recycle bin" << 30 << "delete" << "" << 2 << dropped << deleted;
+    QTest::newRow("group folder delete, the device goes on deleting")
+        << "group files" << 30 << "delete" << "" << 0
+        << QJsonObject{{"awayMs", 300}, {"actFirst", 10}, {"goOnMs", 20}} << deleted;
+    QTest::newRow("safe box move out, second batch, connection lost")
+        << "safe box" << 25 << "move out" << "removeFromSafetyBox" << 1 << dropped << "25 chosen: 25 moved.";
+    QTest::newRow("folder move, third file, connection lost")
+        << "folder" << 5 << "move" << "movieFiles" << 2 << dropped << "5 chosen: 5 moved.";
+    QTest::newRow("folder favourite, connection lost")
+        << "folder" << 30 << "favourite" << "MyLove2" << 0 << dropped << "30 chosen: 30 added to favourites.";
+    QTest::newRow("folder label, connection lost")
+        << "folder" << 30 << "label" << "relateLabel3" << 0 << dropped << "30 chosen: 30 added to the label.";
+}
+
+// While the outcome of an action whose answer was lost waits for the device
+// and reads again, the rows the user sees stay as they were, chosen, under
+// the action's cover, which says what it waits for; no failure shows in
+// their place, one toast says what the device did, and only then do the
+// rows done leave (those marked stay).
+void TestLostAnswer::rowsStayUnderTheCover()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, files);
+    QFETCH(QString, action);
+    QFETCH(QString, command);
+    QFETCH(int, before);
+    QFETCH(QJsonObject, loss);
+    QFETCH(QString, words);
+    BatchedAction::setRouteWait(100, 60000);
+    if (kind == QLatin1String("group files"))
+        QVERIFY((s_group = pubgroupkit::createGroup(m_kit, QStringLiteral("many"))) != 0);
+    const qint64 label = action == QLatin1String("label") ? newLabel(m_kit) : 0;
+    QVERIFY(action != QLatin1String("label") || label != 0);
+    const Kind k = kindOf(kind);
+    std::unique_ptr<BaseListModel> list = allChosen(k, files);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    QCOMPARE(m.selectNum(), qint64(files));
+    QVERIFY(m_kit.mkdir(QStringLiteral("dest")));
+    ZrFolderInfo to;
+    to.fid = m_kit.id(QStringLiteral("dest"));
+    QVERIFY(loseAnswer(command.isEmpty() ? k.deleteCommand : command, before, Loss::Dropped, loss));
+    Feedback feedback(&m);
+    ActionWatch watch(m);
+    m.actOn(BaseModel::heldOf(m.selectionSnapshot()), [&] {
+        if (action == QLatin1String("move out"))
+            static_cast<SafeBoxListModel&>(m).fileMove(to.fid, QStringLiteral("DISK-1"));
+        else if (action == QLatin1String("move"))
+            m.fileMove(to.toJsonValue());
+        else if (action == QLatin1String("favourite"))
+            m.fileCollect();
+        else if (action == QLatin1String("label"))
+            m.fileAddToLabel({int(label)});
+        else
+            act(m, k);
+    });
+
+    QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), 4 * kWait);
+    QCOMPARE(feedback.lastText(), words);
+    QCOMPARE(feedback.toasts.size(), 1);
+    QVERIFY(feedback.lastLevel() != int(ToastError));
+    QCOMPARE(watch.rowsBack, 0);
+    QCOMPARE(watch.errors, 0);
+    QVERIFY(!watch.words.isEmpty());
+    for (const QString& said : qAsConst(watch.words))
+        QVERIFY2(said.startsWith(QLatin1String("Checking ")) || said == QStringLiteral("Waiting for the device…"),
+                 qPrintable(said));
+    QVERIFY(m.actionWords().isEmpty());
+    const bool marks = action == QLatin1String("favourite") || action == QLatin1String("label");
+    QCOMPARE(onDevice(k).size(), marks ? files : 0);
+    QCOMPARE(m.rowCount(), marks ? files : 0);
+    QCOMPARE(m.selectNum(), qint64(0));
+}
+
+// A Restore of the 16 newest of a bin of 600 whose second answer is lost.
+// The bin keeps its order (the last deleted first): the reading after the
+// answer stops at its first page, which lists what came after the 16 and
+// none of them. It costs the user what the Restore did, not the whole bin.
+void TestLostAnswer::readingStopsOnceEveryLostItemIsSeen()
+{
+    constexpr int files = 600;
+    constexpr int chosen = 16;
+    const Kind k = kindOf(QStringLiteral("recycle bin"));
+    QVERIFY(fill(k, files));
+    std::unique_ptr<BaseListModel> list = shown(k);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    for (int row = 0; row < chosen; ++row)
+        m.multiSelect(row);
+    QCOMPARE(m.selectNum(), qint64(chosen));
+    const QList<qint64> restored = idsOf(m).mid(0, chosen);
+    Feedback feedback(&m);
+    QVERIFY(loseAnswer(QStringLiteral("recoveryFiles"), 1, Loss::Dropped));
+    m_kit.m_sim.clearRequests();
+    m.actOn(BaseModel::heldOf(m.selectionSnapshot()), [&] { m.fileRestore(); });
+
+    QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), kWait);
+    QCOMPARE(feedback.lastText(), QStringLiteral("16 chosen: 16 restored."));
+    QCOMPARE(feedback.toasts.size(), 1);
+    QCOMPARE(QDir(m_kit.root() + "/" + k.dir).entryList(QDir::Files).size(), chosen);
+    // The bin's first page once, and no page past the second (the list's own
+    // next page may be on its way as the Restore goes out).
+    QList<int> pages;
+    for (const QJsonValue& r : m_kit.sent(k.pageCommand)) {
+        const QByteArray body = r.toObject().value("body").toString().toUtf8();
+        pages << QJsonDocument::fromJson(body).object().value("pageNo").toInt();
+    }
+    QCOMPARE(pages.count(1), 1);
+    QVERIFY2(*std::max_element(pages.cbegin(), pages.cend()) <= 2, qPrintable(QString::number(pages.size())));
+    // The rows restored left the list; the rest stay as they were.
+    const QList<qint64> ids = idsOf(m);
+    for (qint64 id : restored)
+        QVERIFY(!ids.contains(id));
+    QVERIFY(ids.size() >= kPage - chosen);
+    QCOMPARE(m.selectNum(), qint64(0));
+}
+
+void TestLostAnswer::lostCopyIsCountedAtItsDestination_data()
+{
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<Loss>("loss");
+    for (const char* to : {"disk", "USB", "Samba", "Samba picked", "Samba folder picked", "group"})
+        QTest::addRow("%s, connection lost", to) << to << Loss::Dropped;
+    QTest::newRow("disk, device restarted") << "disk" << Loss::Restart;
+    QTest::newRow("USB, device restarted") << "USB" << Loss::Restart;
+}
+
+// 25 files copied; the device copies them all, and its answer is lost. The
+// copy reads its destination as a refused one does: it finds its 25 copies,
+// says so, sends nothing again and leaves nothing chosen, whatever kind of
+// folder it went to.
+void TestLostAnswer::lostCopyIsCountedAtItsDestination()
+{
+    QFETCH(QString, to);
+    QFETCH(Loss, loss);
+    BatchedAction::setRouteWait(100, 60000);
+    const Kind k = kindOf(QStringLiteral("folder"));
+    std::unique_ptr<BaseListModel> list = allChosen(k, 25);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    const QString dest = copyFolder(to);
+    QVERIFY(!dest.isEmpty());
+    QVERIFY(loseAnswer(copyCommand(to), 0, loss));
+    m_kit.m_sim.clearRequests();
+    Feedback feedback(&m);
+    copyInto(m, m.selectionSnapshot(), to, dest);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), kWait);
+    QCOMPARE(feedback.lastText(), QStringLiteral("25 chosen: 25 copied."));
+    QCOMPARE(feedback.toasts.size(), 1);
+    QStringList expected;
+    for (int i = 0; i < 25; ++i)
+        expected << nameOf(i);
+    QCOMPARE(QDir(m_kit.root() + "/" + dest).entryList(QDir::Files), expected);
+    QCOMPARE(m_kit.sent(copyCommand(to)).size(), 1);
+    QCOMPARE(m.selectNum(), qint64(0));
+}
+
+// A copy to a USB disk whose answer is lost after the device copied 5 of
+// 25: the device goes on with the rest. The readings of the destination
+// after the answer wait at the server while the test watches the disk: the
+// first until the device is part-way, the next until it is done. The copy
+// reads again while the destination shows more of it, sends nothing again,
+// and counts all 25.
+void TestLostAnswer::lostCopyWaitsWhileTheDeviceCopies()
+{
+    BatchedAction::setRouteWait(100, 60000);
+    const Kind k = kindOf(QStringLiteral("folder"));
+    std::unique_ptr<BaseListModel> list = allChosen(k, 25);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    const QString dest = copyFolder(QStringLiteral("USB"));
+    QVERIFY(!dest.isEmpty());
+    const QString listing = QStringLiteral("getUDiskPath");
+    DeviceSimFixture::Fault first; // the reading before the copy goes as usual
+    first.command = listing;
+    first.delayMs = 1;
+    QVERIFY(m_kit.m_sim.scriptFault(first));
+    for (const char* name : {"part-way", "done"}) {
+        DeviceSimFixture::Fault hold;
+        hold.command = listing;
+        hold.holdBefore = true;
+        hold.holdName = QString::fromLatin1(name);
+        QVERIFY(m_kit.m_sim.scriptFault(hold));
+    }
+    const QJsonObject goesOn{{"command", copyCommand(QStringLiteral("USB"))}, {"count", 1}, {"awayMs", 300},
+                             {"actFirst", 5}, {"goOnMs", 50}};
+    QCOMPARE(m_kit.m_sim.control("fault", goesOn).value("code").toInt(), 1);
+    m_kit.m_sim.clearRequests();
+    Feedback feedback(&m);
+    copyInto(m, m.selectionSnapshot(), QStringLiteral("USB"), dest);
+
+    const QDir at(m_kit.root() + "/" + dest);
+    QVERIFY(waitHeld(QStringLiteral("part-way")));
+    QVERIFY(QTest::qWaitFor([&] { return at.entryList(QDir::Files).size() >= 10; }, kWait));
+    QVERIFY(m_kit.m_sim.releaseHeldReplies(QStringLiteral("part-way")));
+    // Unless the device was done by then, the copy reads the disk again.
+    QVERIFY(QTest::qWaitFor(
+        [&] { return !feedback.toasts.isEmpty() || m_kit.m_sim.heldReplies(QStringLiteral("done")) == 1; }, kWait));
+    QVERIFY(QTest::qWaitFor([&] { return at.entryList(QDir::Files).size() == 25; }, kWait));
+    QVERIFY(m_kit.m_sim.releaseHeldReplies(QStringLiteral("done")));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), kWait);
+    QCOMPARE(feedback.lastText(), QStringLiteral("25 chosen: 25 copied."));
+    QStringList expected;
+    for (int i = 0; i < 25; ++i)
+        expected << nameOf(i);
+    QCOMPARE(at.entryList(QDir::Files), expected);
+    QCOMPARE(m_kit.sent(copyCommand(QStringLiteral("USB"))).size(), 1);
 }
 
 QTEST_MAIN(TestLostAnswer)

@@ -13,6 +13,13 @@ DocListModel::DocListModel(QObject* parent)
 {
 }
 
+void DocListModel::settleLike(const BaseListModel& shown)
+{
+    FileListModel::settleLike(shown);
+    if (const auto* list = qobject_cast<const DocListModel*>(&shown))
+        m_isSort = list->m_isSort;
+}
+
 void DocListModel::setIsSort(bool sort)
 {
     m_isSort = sort;

@@ -87,6 +87,13 @@ QVariant LabelListModel::data(const QModelIndex& index, int role) const
     }
 }
 
+void LabelListModel::settleLike(const BaseListModel& shown)
+{
+    FileListModel::settleLike(shown);
+    if (const auto* list = qobject_cast<const LabelListModel*>(&shown))
+        m_label = list->m_label;
+}
+
 bool LabelListModel::canFetchMore(const QModelIndex& parent) const
 {
     return isFileModel() ? FileListModel::canFetchMore(parent) : m_hasMore;
@@ -585,7 +592,7 @@ void LabelListModel::leftLabel(const QMap<int, qint64>& rows, const APIBase& res
 {
     cancelLading();
     const QString failure = ReplyWords::ofFailed(resp);
-    if (batched().answered(answerOf(resp, rows, {}, ToastCode::Failure, failure)))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, rows, {}, ToastCode::Failure, failure)))
         return;
     if (resp.Failed())
         return toastFailure(ToastCode::Failure, failure);

@@ -142,6 +142,27 @@ void FileRowsModel::takeRows(const QList<ZrFileInfo>& rows, bool replace)
     }
 }
 
+void FileRowsModel::actionSettled(const BatchedAction::Items& left, BaseListModel* whole)
+{
+    clearSelection();
+    if (auto* read = qobject_cast<FileRowsModel*>(whole)) {
+        layOverRows(m_rows, read->m_rows, [](const ZrFileInfo& f) { return f.id; }, rowMoves());
+        if (!m_rows.isEmpty())
+            emit dataChanged(index(0), index(m_rows.size() - 1));
+        m_loadNum = read->m_loadNum;
+        m_hasMore = read->m_hasMore;
+        m_listingMoved = read->m_listingMoved;
+        setFileNum(read->m_fileNum);
+    }
+    if (!left.isEmpty()) {
+        const int gone = removeIds(idsOfKeys(left).values());
+        m_loadNum = qMax(0, m_loadNum - gone);
+        setFileNum(qMax<qint64>(0, m_fileNum - gone));
+    }
+    announceRows();
+    dataCheck();
+}
+
 bool FileRowsModel::gatherAgain()
 {
     resetData();
