@@ -95,6 +95,9 @@ private slots:
         QVERIFY(m_kit.m_sim.releaseHeldReplies());
         QVERIFY(m_kit.reset());
         s_group = 0;
+        // A test that stopped part-way may have left the route lost: the tab
+        // finds it again before the next one starts.
+        QTRY_VERIFY_WITH_TIMEOUT(m_kit.m_session.route() != 0, kWait);
     }
 
     void deviceDidWhatTheLostAnswerSent_data();
@@ -108,6 +111,8 @@ private slots:
     void lostCopyIsCountedAtItsDestination_data();
     void lostCopyIsCountedAtItsDestination();
     void lostCopyWaitsWhileTheDeviceCopies();
+    void pageLostUnderAnActionIsTheActions_data();
+    void pageLostUnderAnActionIsTheActions();
 
 private:
     // The next requests of command: `before` answered as usual, then one
@@ -528,6 +533,73 @@ void TestLostAnswer::lostCopyWaitsWhileTheDeviceCopies()
         expected << nameOf(i);
     QCOMPARE(at.entryList(QDir::Files), expected);
     QCOMPARE(m_kit.sent(copyCommand(QStringLiteral("USB"))).size(), 1);
+}
+
+void TestLostAnswer::pageLostUnderAnActionIsTheActions_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"folder", "recycle bin", "search", "group files", "pictures by date"})
+        QTest::newRow(kind) << kind;
+}
+
+// The list's own next page is on its way when a delete of five of its first
+// rows goes out, and the page's connection shuts while the delete waits for
+// its answer. That page is no failure of the list's: no toast and no error
+// while the delete is under way, the rows stay; the delete's one toast ends
+// it, and the page is asked again afterwards, so the list shows the rest.
+void TestLostAnswer::pageLostUnderAnActionIsTheActions()
+{
+    QFETCH(QString, kind);
+    // The delete waits for its answer as long as it does in use.
+    ZandorilDevice::setDeleteBound(0, 0);
+    if (kind == QLatin1String("group files"))
+        QVERIFY((s_group = pubgroupkit::createGroup(m_kit, QStringLiteral("many"))) != 0);
+    const Kind k = kindOf(kind);
+    constexpr int files = kPage + 10;
+    QVERIFY(fill(k, files));
+    std::unique_ptr<BaseListModel> list = shown(k);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    const int firstPage = idsOf(m).size();
+    QVERIFY(firstPage < files);
+    // Five rows (of the first day, in a list by date).
+    auto* days = qobject_cast<GroupListModel*>(&m);
+    for (int row = 0; row < 5; ++row)
+        days ? days->section(0)->multiSelect(row) : m.multiSelect(row);
+    const int chosen = int(m.selectNum());
+    QVERIFY(chosen > 0 && chosen < firstPage);
+    const QJsonObject pageLost{{"command", k.pageCommand}, {"count", 1},       {"holdName", "page"},
+                               {"holdBefore", true},       {"awayMs", 300}};
+    QCOMPARE(m_kit.m_sim.control("fault", pageLost).value("code").toInt(), 1);
+    m.fetchMore(QModelIndex());
+    QVERIFY(waitHeld(QStringLiteral("page")));
+    DeviceSimFixture::Fault held;
+    held.command = k.deleteCommand;
+    held.holdName = QStringLiteral("delete");
+    QVERIFY(m_kit.m_sim.scriptFault(held));
+    Feedback feedback(&m);
+    ActionWatch watch(m);
+    act(m, k);
+    QVERIFY(waitHeld(QStringLiteral("delete")));
+
+    QVERIFY(m_kit.m_sim.releaseHeldReplies(QStringLiteral("page")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m.isLoading(), kWait);
+    QVERIFY2(feedback.toasts.isEmpty(), qPrintable(feedback.lastText()));
+    QCOMPARE(watch.errors, 0);
+    QCOMPARE(idsOf(m).size(), firstPage);
+
+    QVERIFY(m_kit.m_sim.releaseHeldReplies(QStringLiteral("delete")));
+    QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty(), kWait);
+    QVERIFY2(feedback.lastLevel() != int(ToastError), qPrintable(feedback.lastText()));
+    // The page asked again came in (a list paged by number may pass over
+    // the rows the delete moved up: they come with the next reload).
+    QTRY_VERIFY_WITH_TIMEOUT(idsOf(m).size() > firstPage - chosen && !m.isLoading(), kWait);
+    QCOMPARE(feedback.toasts.size(), 1);
+    QCOMPARE(watch.errors, 0);
+    const QSet<qint64> there = onDevice(k);
+    QCOMPARE(there.size(), files - chosen);
+    for (qint64 id : idsOf(m))
+        QVERIFY(there.contains(id));
 }
 
 QTEST_MAIN(TestLostAnswer)

@@ -56,6 +56,13 @@ BaseListModel::BaseListModel(QObject* parent)
     });
     // Every page answer ends its overlay: the reading goes on once it is in.
     connect(this, &BaseModel::sg_cancelLading, m_batched, &BatchedAction::pageAnswered, Qt::QueuedConnection);
+    m_pageAgain = new PageAgain(this, [this] {
+        if (!canFetchMore(QModelIndex()))
+            return false;
+        fetchMore(QModelIndex());
+        return m_isLoading;
+    });
+    connect(m_batched, &BatchedAction::ended, m_pageAgain, &PageAgain::actionEnded, Qt::QueuedConnection);
     connect(&m_gathering, &AllGathering::fetchingChanged, this, &BaseModel::fetchingAllChanged);
     // The head box follows the end of a gathering, whole or not.
     connect(this, &BaseModel::fetchingAllChanged, this, &BaseListModel::isAllChanged);
@@ -136,6 +143,14 @@ void BaseListModel::coverAction(const QString& words)
         return;
     m_actionWords = words;
     emit actionWordsChanged();
+}
+
+bool BaseListModel::pageFailedUnderAction()
+{
+    if (!m_batched->underWay())
+        return m_pageAgain->failedAgain();
+    m_pageAgain->failedUnderAction();
+    return true;
 }
 
 bool BaseListModel::startDelete(const BatchedAction::Items& chosen, const DeleteCall& call,

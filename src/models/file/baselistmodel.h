@@ -5,6 +5,7 @@
 #include "models/file/batchedaction.h"
 #include "models/file/fileselection.h"
 #include "models/file/listreading.h"
+#include "models/file/pageagain.h"
 #include "models/file/unheldentries.h"
 #include "protocols/apibase.h"
 #include "types/zrfileinfo.h"
@@ -249,6 +250,7 @@ protected:
     {
         ++m_pagesTaken;
         m_gathering.pageTaken();
+        m_pageAgain->pageIn();
     }
     // Whether the page that has just come in leaves the selection as it is:
     // while "all" holds, and for the page a gathering asked for even when
@@ -295,6 +297,10 @@ protected:
     // The outcome of this list's batched actions: after a refusal it reads
     // the list again, sends again what is still there and says what was done.
     BatchedAction& batched() { return *m_batched; }
+    // A page of the list's own failed while an action is under way: the
+    // action's words end it, the rows stay, and the page is asked again once
+    // it has ended (true). False: the list says the failure itself.
+    bool pageFailedUnderAction();
     // Deletes chosen as a batched action: call asks the device service to
     // delete a batch of it (false: nothing went out), then sent shows that it
     // is on its way (the device's loading or the list's own). False when
@@ -356,6 +362,7 @@ private:
     QString m_actionWords;
     bool m_outcomeCover = false; // the outcome showed the list's loading
     bool m_readingOnly = false; // made for a reading: no view shows it
+    PageAgain* m_pageAgain = nullptr; // a child: a page failed under an action
     AllGathering m_gathering{this, *this};
     int m_pagesTaken = 0; // a failed page is not one
 

@@ -112,6 +112,16 @@ void BatchedAction::setRouteWait(int firstPauseMs, int boundMs)
     g_routeWaitMs = boundMs;
 }
 
+int BatchedAction::routePauseMs()
+{
+    return g_routePauseMs > 0 ? g_routePauseMs.load() : kRoutePauseMs;
+}
+
+int BatchedAction::routeWaitMs()
+{
+    return g_routeWaitMs > 0 ? g_routeWaitMs.load() : kRouteWaitMs;
+}
+
 BatchedAction::Answer BatchedAction::Answer::of(const APIBase& resp, const Items& sent, const Items& done, int code,
                                                 const QString& failure)
 {
@@ -207,6 +217,7 @@ void BatchedAction::tookListing(quint64 ticket, bool whole, const QSet<ItemIdent
         m_unsentAtStart = true;
         cover(QString());
         m_reader->release();
+        emit ended();
         return;
     }
     m_readCurrent = whole && m_reader->wholeReading();
@@ -291,6 +302,7 @@ bool BatchedAction::answered(const Answer& answer)
         m_reader->release();
         emit progressed(0, 0);
         cover(QString());
+        emit ended();
         return false;
     }
     m_last = answer;
@@ -423,10 +435,10 @@ void BatchedAction::readListed(const Reading& listed)
 
 bool BatchedAction::awaitRoute()
 {
-    const int bound = g_routeWaitMs > 0 ? g_routeWaitMs.load() : kRouteWaitMs;
+    const int bound = routeWaitMs();
     if (!m_routeClock.isValid()) {
         m_routeClock.start();
-        m_routePauseMs = g_routePauseMs > 0 ? g_routePauseMs.load() : kRoutePauseMs;
+        m_routePauseMs = routePauseMs();
     } else {
         m_routePauseMs = qMin(m_routePauseMs * 2, kRouteLongestPauseMs);
     }
@@ -735,6 +747,7 @@ void BatchedAction::finish(const Reading& listed, bool read)
     if ((m_refusedOnce || m_lostOnce) && !notDoneItems.isEmpty())
         m_hooks.choose(notDoneItems);
     m_reader->release();
+    emit ended();
 }
 
 QString BatchedAction::wordsOf(Verb verb, const Tallies& t, const QString& reason)

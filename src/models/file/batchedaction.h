@@ -180,6 +180,10 @@ public:
     // The outcome reads, or waits to: a page that fails meanwhile is its to
     // say, not the list's.
     bool reading() const { return m_reading || m_awaitingRoute; }
+    // From the action's first request, or the reading before it, until its
+    // words are said: a page of the list's own that fails meanwhile is no
+    // failure of the list's, the action's words end it.
+    bool underWay() const { return m_active || reading() || m_readingBefore; }
 
     // The wait for a lost route before a reading: tried again after a pause
     // that doubles up to its longest, until a reading is whole or the bound
@@ -188,6 +192,8 @@ public:
     static constexpr int kRouteLongestPauseMs = 5000;
     static constexpr int kRouteWaitMs = 120000;
     static void setRouteWait(int firstPauseMs, int boundMs);
+    static int routePauseMs();
+    static int routeWaitMs();
     // The device service took a batch of the round under way, and more are
     // to go: doneInRound of what the round sent are done so far.
     void batchTaken(int doneInRound);
@@ -208,6 +214,8 @@ signals:
     // How far the action has come while its batches go out: done of the
     // chosen items; 0 of 0 once it has ended.
     void progressed(int done, int chosen);
+    // The action is no longer under way (underWay()).
+    void ended();
 
 private:
     // What the reading showed: the items listed, and the places they hold.

@@ -73,7 +73,9 @@ void DocListModel::rSearchDocFilelist(ZR_HANDLE handle, QString keyword, SearchD
     cancelLading();
     if (resp.Failed()) {
         m_isLoading = false;
-        return toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
+        if (!pageFailedUnderAction())
+            toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
+        return;
     }
     takePage(resp.list, resp.totalPages, resp.fileNum);
 }

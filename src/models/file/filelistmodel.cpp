@@ -235,11 +235,14 @@ void FileListModel::listFailed(const APIBase& resp, bool toastWithRows)
 {
     m_isLoading = false;
     const QString message = QString::fromStdString(resp.message);
+    // A page under an action: its words say what happened, the rows stay.
+    if (pageFailedUnderAction())
+        return;
     if (m_list.isEmpty())
         setDefaultState(DS_Error, message);
     // A page "select all" asked for: its words say the failure, and what is
-    // selected; a page an action's outcome reads again: its words do.
-    if (gatheringFailed(message) || batched().reading())
+    // selected.
+    if (gatheringFailed(message))
         return;
     if (!m_list.isEmpty() || toastWithRows)
         notifyStatus(resp.code, message, ToastError);

@@ -114,8 +114,8 @@ void GroupListModel::rMediaFilelist(ZR_HANDLE handle, GetMediaFileGroupResp resp
     if (resp.Failed()) {
         m_isLoading = false;
         // A page "select all" asked for: its words say the failure, and what is
-        // selected; a page an action's outcome reads again: its words do.
-        if (!gatheringFailed(QString::fromStdString(resp.message)) && !batched().reading())
+        // selected; a page under an action: its words do.
+        if (!pageFailedUnderAction() && !gatheringFailed(QString::fromStdString(resp.message)))
             toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
         stateChanged(OT_Page);
         return;

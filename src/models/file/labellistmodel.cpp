@@ -250,6 +250,9 @@ void LabelListModel::rLabelFilelist(ZR_HANDLE handle, qint64 labelId, GetLabelFi
     cancelLading();
     if (resp.Failed()) {
         m_isLoading = false;
+        // A page under an action: its words say what happened, the rows stay.
+        if (pageFailedUnderAction())
+            return;
         if (m_list.isEmpty())
             setDefaultState(DS_Error, QString::fromStdString(resp.message));
         return notifyStatus(resp.code, QString::fromStdString(resp.message), ToastError);
@@ -266,7 +269,9 @@ void LabelListModel::rSearchLabelFilelist(ZR_HANDLE handle, qint64 labelId, QStr
     cancelLading();
     if (resp.Failed()) {
         m_isLoading = false;
-        return toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
+        if (!pageFailedUnderAction())
+            toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
+        return;
     }
     takePage(resp.list, resp.totalPages, resp.fileNum);
 }

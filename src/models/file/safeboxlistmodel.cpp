@@ -182,8 +182,8 @@ void SafeBoxListModel::rGetSafetyBoxList(ZR_HANDLE handle, qint64 fileId, int fi
     cancelLading();
     if (resp.Failed()) {
         m_isLoading = false;
-        // A page an action's outcome reads again: its words say the failure.
-        if (!batched().reading())
+        // A page under an action: its words say what happened.
+        if (!pageFailedUnderAction())
             toastFailure(ToastCode::Failure, QString::fromStdString(resp.message));
         return stateChanged(OT_Page);
     }
@@ -201,7 +201,8 @@ void SafeBoxListModel::rSearchSafetyBoxFile(ZR_HANDLE handle, qint64 fileId, QSt
     cancelLading();
     if (resp.Failed()) {
         m_isLoading = false;
-        toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
+        if (!pageFailedUnderAction())
+            toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
         stateChanged(OT_Page);
         return dataCheck();
     }

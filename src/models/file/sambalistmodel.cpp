@@ -153,11 +153,14 @@ void SambaListModel::rExternalPath(ZR_HANDLE handle, Common::ExternalType type, 
     if (rsp.Failed()) {
         m_isLoading = false;
         const QString message = QString::fromStdString(rsp.message);
+        // A page under an action: its words say what happened, the rows stay.
+        if (pageFailedUnderAction())
+            return;
         if (m_rows.isEmpty())
             setDefaultState(DS_Error, message);
         // A page "select all" asked for: its words say the failure, and what is
-        // selected; a page an action's outcome reads again: its words do.
-        else if (!gatheringFailed(message) && !batched().reading())
+        // selected.
+        else if (!gatheringFailed(message))
             toastFailure(rsp.code, message);
         return;
     }

@@ -189,11 +189,14 @@ void FileRowsModel::pageFailed(const APIBase& resp, const char* where)
     qCWarning(lcUi) << where << resp.code << QString::fromStdString(resp.message);
     // A failed page ends the reset too, so that a refresh can ask again.
     loadingDone();
+    // A page under an action: its words say what happened, the rows stay.
+    if (pageFailedUnderAction())
+        return;
     if (m_rows.isEmpty())
         setDefaultState(DS_Error, QString::fromStdString(resp.message));
     // A page "select all" asked for: its words say the failure, and what is
-    // selected; a page an action's outcome reads again: its words do.
-    if (gatheringFailed(QString::fromStdString(resp.message)) || batched().reading())
+    // selected.
+    if (gatheringFailed(QString::fromStdString(resp.message)))
         return;
     if (!m_rows.isEmpty())
         notifyStatus(resp.code, QString::fromStdString(resp.message), ToastError);
