@@ -124,10 +124,16 @@ void TestOutcomeRoads::copyWhoseAnswerWasLost()
     QStringList copies;
     for (int i = 0; i < kCopied; ++i)
         copies << fileName(i);
-    const QString done = QStringLiteral("said: success: 25 chosen: 25 copied.\nstatus: %1\nrows: %2\nfiles: %3")
-                             .arg(status(kCopied, kCopied, 0), rows.join(QLatin1String(", ")),
-                                  copies.join(QLatin1String(", ")));
-    QTRY_COMPARE_WITH_TIMEOUT(outcomeOf(kCopyFrom), done, kWait);
+    // The view may have laid out more rows since they were read before:
+    // those it had stay, in their order.
+    const auto done = [&] {
+        QStringList now = files().rowNames();
+        if (now.mid(0, rows.size()) != rows)
+            now = rows;
+        return QStringLiteral("said: success: 25 chosen: 25 copied.\nstatus: %1\nrows: %2\nfiles: %3")
+            .arg(status(kCopied, kCopied, 0), now.join(QLatin1String(", ")), copies.join(QLatin1String(", ")));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(outcomeOf(kCopyFrom), done(), kWait);
     QCOMPARE(filesIn(kCopyInto), copies);
     QCOMPARE(m_sim.requests(QStringLiteral("copyFilesUserToUser")).size(), 1);
     shot(QStringLiteral("copied"));
