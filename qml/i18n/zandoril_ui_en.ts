@@ -5156,5 +5156,21 @@ Code:
             <numerusform>%1 could not be checked.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Waiting for the device…</source>
+        <translation>Waiting for the device…</translation>
+    </message>
+    <message>
+        <source>Checking %1 of %2…</source>
+        <translation>Checking %1 of %2…</translation>
+    </message>
+    <message>
+        <source>Checking %1…</source>
+        <translation>Checking %1…</translation>
+    </message>
+    <message>
+        <source>Checking the destination…</source>
+        <translation>Checking the destination…</translation>
+    </message>
 </context>
 </TS>

@@ -5114,5 +5114,21 @@ Code:
             <numerusform>%1 项无法核实。</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Waiting for the device…</source>
+        <translation>正在等待设备…</translation>
+    </message>
+    <message>
+        <source>Checking %1 of %2…</source>
+        <translation>正在核实：已读%1项，共%2项…</translation>
+    </message>
+    <message>
+        <source>Checking %1…</source>
+        <translation>正在核实：已读%1项…</translation>
+    </message>
+    <message>
+        <source>Checking the destination…</source>
+        <translation>正在核实目标文件夹…</translation>
+    </message>
 </context>
 </TS>

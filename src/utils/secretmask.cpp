@@ -303,18 +303,6 @@ struct Unit {
     bool noise = false;  // no character a key or a separator is made of: NUL, an invalid byte, an invisible one...
 };
 
-int hexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
-
 // The number written in hexadecimal digits at i, `digits` of them; -1 where
 // there are fewer.
 int hexAt(const QString& s, int i, int digits)

@@ -3,6 +3,20 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+// The value of a hexadecimal digit; -1 for any other character. The one
+// reading of a digit for the masking's scanners and its held values.
+inline int hexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
 // The secret values the client holds (passwords as typed and their digests,
 // codes, tokens, cookies), so that the log can mask each one by its value
 // wherever it stands in a line, whatever key or form surrounds it: as it is,

@@ -7,6 +7,7 @@
 #include "safebox.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace sim {
 
@@ -388,23 +389,39 @@ namespace {
         ctx.ok();
     }
 
+    // A device that copies in order copies the files before the first id
+    // not there, then refuses; otherwise a missing id refuses the request
+    // before anything is copied.
     void copyFilesUserToUser(Context& ctx)
     {
         std::string to;
         if (!relOfId(ctx, ctx.int64("saveDirId"), to))
             return;
+        std::vector<std::string> sources;
+        bool missing = false;
         for (const Json::Value& v : ctx.body["ids"]) {
-            std::string from, newRel, error;
+            std::string from;
             if (!v.isIntegral() || !ctx.pathOfId(v.asInt64(), from)) {
-                ctx.reply(kNotFound, "file not found");
-                return;
+                missing = true;
+                break;
             }
+            sources.push_back(from);
+        }
+        if (missing && !ctx.device->copiesInOrder) {
+            ctx.reply(kNotFound, "file not found");
+            return;
+        }
+        for (const std::string& from : sources) {
+            std::string newRel, error;
             if (!copyEntry(*ctx.device, from, to, false, newRel, error)) {
                 ctx.reply(kRefused, error);
                 return;
             }
         }
-        ctx.ok();
+        if (missing)
+            ctx.reply(kNotFound, "file not found");
+        else
+            ctx.ok();
     }
 
 } // namespace

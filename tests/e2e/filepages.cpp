@@ -129,6 +129,15 @@ QString FilePages::statusOf(QQuickItem* bar)
     return parts.join(QLatin1Char(' '));
 }
 
+QString FilePages::statusWords(int total, int loaded, int selected)
+{
+    return QStringLiteral("Total %1 %2, loaded %3, selected %4")
+        .arg(total)
+        .arg(total == 1 ? QStringLiteral("item") : QStringLiteral("items"))
+        .arg(loaded)
+        .arg(selected);
+}
+
 QQuickItem* FilePages::headBox() const
 {
     QQuickItem* top = view();

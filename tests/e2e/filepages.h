@@ -46,6 +46,8 @@ public:
     // The status bar's words: "Total 7 items, loaded 7, selected 0".
     QString status() const;
     static QString statusOf(QQuickItem* bar);
+    // The status bar's words for those counts.
+    static QString statusWords(int total, int loaded, int selected);
     // The select-all box of the head bar of the level on top, and whether it
     // shows ticked.
     QQuickItem* headBox() const;

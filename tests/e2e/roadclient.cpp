@@ -218,6 +218,15 @@ bool RoadClient::addHandedOver(const QString& address)
         && took(QTest::qWaitFor([&] { return !user.named(QStringLiteral("urlArea")); }, kWait), "see it go");
 }
 
+bool RoadClient::toastsCleared()
+{
+    QObject* toast = find("sg_toast");
+    if (!toast || !QTest::qWaitFor([&] { return !toast->property("show").toBool(); }, WindowUser::kWaitMs))
+        return false;
+    toasts->shown.clear();
+    return true;
+}
+
 void RoadClient::stepEnded() const
 {
     if (!QTest::currentTestFailed())

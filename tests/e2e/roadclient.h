@@ -102,6 +102,9 @@ public:
     // (<shots>failed_<step>), and Escape for a dialog it left open, which
     // would take the next step's clicks.
     void stepEnded() const;
+    // The toast shown has gone, and the log of toasts starts empty: what an
+    // action says next is all it said.
+    bool toastsCleared();
 
     WindowUser user;
     FilePages files{user};

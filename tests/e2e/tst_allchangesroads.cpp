@@ -413,8 +413,9 @@ void TestAllChangesRoads::goneSambaEntryKeepsNothingFromBeingDeleted_data()
 }
 
 // A Samba folder (no total from the device) of 70 entries, all selected by
-// the head box; another client deletes one. Delete and OK: the 69 others
-// go, the rows show none, and the toast counts the one already gone.
+// the head box; another client deletes one after the folder was read before
+// the first request. Delete and OK: the 69 others go, the rows show none,
+// and the toast counts the one already gone.
 void TestAllChangesRoads::goneSambaEntryKeepsNothingFromBeingDeleted()
 {
     QFETCH(QString, folder);
@@ -433,13 +434,26 @@ void TestAllChangesRoads::goneSambaEntryKeepsNothingFromBeingDeleted()
     QVERIFY(u.click(p.headBox()));
     QTRY_COMPARE_WITH_TIMEOUT(p.status(), status(kSambaFiles, kSambaFiles, kSambaFiles), kWait);
     QTRY_VERIFY_WITH_TIMEOUT(p.headBoxTicked() && p.settled(), kWait);
-    QVERIFY(QFile::remove(path(rel + QLatin1Char('/') + gone)));
+    // The folder is read before the first request; the entry goes while the
+    // last page of that reading waits at the server, so that the request
+    // still names it.
+    DeviceSimFixture::Fault firstPage;
+    firstPage.command = QStringLiteral("getSambPath");
+    firstPage.delayMs = 1;
+    QVERIFY(m_sim.scriptFault(firstPage));
+    DeviceSimFixture::Fault lastPage;
+    lastPage.command = QStringLiteral("getSambPath");
+    lastPage.holdName = QStringLiteral("read before");
+    QVERIFY(m_sim.scriptFault(lastPage));
     QVERIFY(u.click(p.toolButton(QStringLiteral("delete"))));
     QVERIFY(!questionShown().isEmpty());
     shot(QStringLiteral("samba_delete_question_") + folder.toLower());
     m_sim.clearRequests();
     QVERIFY(toastsCleared());
     QVERIFY(u.click(question()->property("okButton").value<QQuickItem*>()));
+    QVERIFY(QTest::qWaitFor([&] { return m_sim.heldReplies(QStringLiteral("read before")) == 1; }, kWait));
+    QVERIFY(QFile::remove(path(rel + QLatin1Char('/') + gone)));
+    QVERIFY(m_sim.releaseHeldReplies(QStringLiteral("read before")));
     const Outcome done{QStringList{QStringLiteral("success: 70 chosen: 69 deleted, 1 was already gone.")},
                        status(0, 0, 0), QStringList(), QStringList()};
     QTRY_COMPARE_WITH_TIMEOUT(outcomeOf(rel), done.shown(), kWait);
@@ -478,10 +492,12 @@ void TestAllChangesRoads::refusalKeepsWhatWasNotDeletedTicked()
     QTRY_COMPARE_WITH_TIMEOUT(files().status(), status(120, 120, 120), kWait);
     QCOMPARE(m_client->toasts->shown,
              QStringList{QStringLiteral("error: 130 chosen: 10 deleted, 120 not deleted. Disk asleep")});
-    // The rows in view: the first of those left.
+    // The rows in view, as the window drew them once the rows changed: the
+    // first of those left.
+    QVERIFY(u.drawn());
     const QStringList rows = files().rowNames();
     QVERIFY(!rows.isEmpty());
-    QCOMPARE(rows, left.mid(0, rows.size()));
+    QVERIFY2(rows == left.mid(0, rows.size()), qPrintable(rows.join(QLatin1Char(','))));
     QCOMPARE(filesOnDevice(folder), leftByName);
     shot(QStringLiteral("refused_rest_ticked"));
 }

@@ -409,6 +409,28 @@ protected:
     bool addOnTop(const Kind& k, const QString& name);
     bool deleteOne(const Kind& k, const QString& name);
 
+    // The folder a copy to "USB", "Samba" (a share's root, by its serial or
+    // picked), "Samba folder" (picked), "disk" or "group" goes into, made;
+    // empty when it could not be.
+    QString copyFolder(const QString& to);
+    // Copies the chosen files of m into dest, a folder made by copyFolder.
+    void copyInto(BaseListModel& m, const QVariant& held, const QString& to, const QString& dest);
+    // The command a copy of device files to there sends.
+    static QString copyCommand(const QString& to)
+    {
+        return to == QLatin1String("USB")      ? QStringLiteral("copyDeviceToPeripheral")
+            : to.startsWith(QLatin1String("Samba")) ? QStringLiteral("copyToSamb")
+            : to == QLatin1String("group")          ? QStringLiteral("movieFileToPub")
+                                                    : QStringLiteral("copyFilesUserToUser");
+    }
+    // The device copies in order, stopping at a file it does not find, or
+    // checks every file first.
+    bool copiesInOrder(bool on)
+    {
+        const QJsonObject order{{"deviceId", m_kit.m_sim.deviceId(0)}, {"on", on}};
+        return m_kit.m_sim.control(QStringLiteral("device/copiesInOrder"), order).value("code").toInt() == 1;
+    }
+
     // The table of everyItemOnce(): the kinds, each with a file added on top
     // and with a listed file deleted.
     static void addChanges(const std::vector<const char*>& kinds)
@@ -424,6 +446,46 @@ protected:
 
     ListTestKit m_kit;
 };
+
+inline QString ChangingLists::copyFolder(const QString& to)
+{
+    if (to == QLatin1String("group")) {
+        if (s_group == 0 && (s_group = pubgroupkit::createGroup(m_kit, QStringLiteral("many"))) == 0)
+            return QString();
+        const QString dest = pubgroupkit::folderOf(s_group) + QStringLiteral("/dest");
+        return m_kit.mkdir(dest) && pubgroupkit::pin(m_kit, dest) ? dest : QString();
+    }
+    const QString dest = to == QLatin1String("USB")   ? QStringLiteral("storage/usb/dest")
+        : to == QLatin1String("Samba folder picked") ? QStringLiteral("storage/samba/dest")
+        : to.startsWith(QLatin1String("Samba"))      ? QStringLiteral("storage/samba")
+                                                     : QStringLiteral("Copies");
+    return m_kit.mkdir(dest) ? dest : QString();
+}
+
+inline void ChangingLists::copyInto(BaseListModel& m, const QVariant& held, const QString& to, const QString& dest)
+{
+    ZrFolderInfo folder = copiesFolder(m_kit);
+    if (to == QLatin1String("group")) {
+        folder.fid = m_kit.id(dest);
+        folder.name = QStringLiteral("dest");
+        folder.groupId = s_group;
+        folder.diskType = ZrFolderInfo::GroupKind;
+    } else if (to.endsWith(QLatin1String("picked"))) { // a share, or its folder, as the picker gives it
+        folder.fid = 0;
+        folder.name = dest.section(QLatin1Char('/'), -1);
+        folder.serialNo = QStringLiteral("SMB-") + m_kit.m_sim.deviceId(0);
+        folder.filePath = "/" + dest;
+        folder.diskType = ZrFolderInfo::SambaKind;
+    }
+    m.actOn(BaseModel::heldOf(held), [&] {
+        if (to == QLatin1String("USB"))
+            m.fileCopyTo2(2, "/" + dest);
+        else if (to == QLatin1String("Samba")) // the root of the share its serial names
+            m.fileCopyTo2(3, QStringLiteral("SMB-") + m_kit.m_sim.deviceId(0));
+        else
+            m.fileCopyTo(folder.toJsonValue());
+    });
+}
 
 inline bool ChangingLists::fill(const Kind& k, int n)
 {

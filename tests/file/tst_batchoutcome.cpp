@@ -67,10 +67,13 @@ private slots:
     void readingIsWholeByPageAnswers();
     void copyNeverTwice_data();
     void copyNeverTwice();
+    void copyRefusedAtItsDestinationStops();
     void nameThereBeforeIsNoCopy_data();
     void nameThereBeforeIsNoCopy();
     void countsAreGrouped_data();
     void countsAreGrouped();
+    void entryChangedAfterTheChoiceIsLeftAlone_data();
+    void entryChangedAfterTheChoiceIsLeftAlone();
 
 private:
     QTranslator m_english;
@@ -100,18 +103,6 @@ private:
     {
         m.actOn(BaseModel::heldOf(held), [&] { k.bin ? m.fileDeletePermanently() : m.fileDelete(); });
     }
-    // The folder a copy to "USB", "Samba", "disk" or "group" goes into,
-    // made; empty when it could not be.
-    QString copyFolder(const QString& to);
-    // Copies the chosen files of m into dest, a folder made by copyFolder.
-    void copyInto(BaseListModel& m, const QVariant& held, const QString& to, const QString& dest);
-    // The device copies in order, stopping at a file it does not find, or
-    // checks every file first.
-    bool copiesInOrder(bool on)
-    {
-        const QJsonObject order{{"deviceId", m_kit.m_sim.deviceId(0)}, {"on", on}};
-        return m_kit.m_sim.control(QStringLiteral("device/copiesInOrder"), order).value("code").toInt() == 1;
-    }
 };
 
 void TestBatchOutcome::goneItemKeepsNothingFromBeingDone_data()
@@ -130,6 +121,12 @@ void TestBatchOutcome::goneItemKeepsNothingFromBeingDone_data()
     QTest::newRow("pictures by date, gone and one arrived") << "pictures by date" << 130 << 70 << true;
     QTest::newRow("Samba folder, gone and one arrived") << "Samba folder" << 130 << 70 << true;
     QTest::newRow("USB folder, gone") << "USB folder" << 25 << 15 << false;
+    // The device stops at the gone file and did every one before it: the
+    // gone one is the last of its batch, and none of the batch is left.
+    QTest::newRow("folder, the last of the first batch gone") << "folder" << 25 << 9 << false;
+    QTest::newRow("folder, the last one gone") << "folder" << 25 << 24 << false;
+    QTest::newRow("recycle bin, the last of the first batch gone") << "recycle bin" << 25 << 9 << false;
+    QTest::newRow("pictures by date, the last one gone") << "pictures by date" << 25 << 24 << false;
 }
 
 void TestBatchOutcome::goneItemKeepsNothingFromBeingDone()
@@ -571,41 +568,6 @@ void TestBatchOutcome::readingIsWholeByPageAnswers()
     }
 }
 
-QString TestBatchOutcome::copyFolder(const QString& to)
-{
-    if (to == QLatin1String("group")) {
-        if (s_group == 0 && (s_group = pubgroupkit::createGroup(m_kit, QStringLiteral("many"))) == 0)
-            return QString();
-        const QString dest = pubgroupkit::folderOf(s_group) + QStringLiteral("/dest");
-        return m_kit.mkdir(dest) && pubgroupkit::pin(m_kit, dest) ? dest : QString();
-    }
-    const QString dest = to == QLatin1String("USB") ? QStringLiteral("storage/usb/dest")
-        : to == QLatin1String("Samba")              ? QStringLiteral("storage/samba")
-                                                    : QStringLiteral("Copies");
-    return m_kit.mkdir(dest) ? dest : QString();
-}
-
-void TestBatchOutcome::copyInto(BaseListModel& m, const QVariant& held, const QString& to, const QString& dest)
-{
-    m.actOn(BaseModel::heldOf(held), [&] {
-        if (to == QLatin1String("USB")) {
-            m.fileCopyTo2(2, "/" + dest);
-        } else if (to == QLatin1String("Samba")) { // the root of the share its serial names
-            m.fileCopyTo2(3, QStringLiteral("SMB-") + m_kit.m_sim.deviceId(0));
-        } else if (to == QLatin1String("group")) {
-            ZrFolderInfo folder;
-            folder.fid = m_kit.id(dest);
-            folder.name = QStringLiteral("dest");
-            folder.serialNo = QStringLiteral("DISK-1");
-            folder.groupId = s_group;
-            folder.diskType = ZrFolderInfo::GroupKind;
-            m.fileCopyTo(folder.toJsonValue());
-        } else {
-            m.fileCopyTo(copiesFolder(m_kit).toJsonValue());
-        }
-    });
-}
-
 void TestBatchOutcome::copyNeverTwice_data()
 {
     QTest::addColumn<QString>("from"); // the list the files are chosen in
@@ -614,6 +576,10 @@ void TestBatchOutcome::copyNeverTwice_data()
     QTest::newRow("USB disk, the device checks first") << "folder" << "USB" << false;
     QTest::newRow("USB disk, the device copies in order") << "folder" << "USB" << true;
     QTest::newRow("Samba share, the device copies in order") << "folder" << "Samba" << true;
+    QTest::newRow("Samba share picked, the device copies in order") << "folder" << "Samba picked" << true;
+    QTest::newRow("Samba share picked, the device checks first") << "folder" << "Samba picked" << false;
+    QTest::newRow("Samba share's folder picked, the device copies in order")
+        << "folder" << "Samba folder picked" << true;
     QTest::newRow("device folder") << "folder" << "disk" << true;
     QTest::newRow("group folder, the device checks first") << "folder" << "group" << false;
     QTest::newRow("group folder, the device copies in order") << "folder" << "group" << true;
@@ -661,20 +627,29 @@ void TestBatchOutcome::nameThereBeforeIsNoCopy_data()
     QTest::addColumn<int>("gone"); // the file another client deleted before; -1: none
     QTest::addColumn<QString>("words");
     QTest::addColumn<int>("sends"); // the copy requests that went out
-    const QString asleep = QStringLiteral("25 chosen: 9 copied, 16 not copied. Disk asleep");
+    QTest::addColumn<bool>("beside"); // the device copied n003 beside the one there ("n003 (1).txt")
+    // A device that copies in order copies n003 beside the file of its name:
+    // the destination shows that copy, and the words count it.
+    const QString asleep = QStringLiteral("25 chosen: 10 copied, 15 not copied. Disk asleep");
+    const QString pastGone = QStringLiteral("25 chosen: 24 copied, 1 was already gone.");
     const QString others = QStringLiteral("25 chosen: 23 copied, 1 not copied, 1 already gone. File not found.");
-    QTest::newRow("device folder, part copied, then the disk asleep") << "disk" << true << 10 << -1 << asleep << 1;
-    QTest::newRow("group folder, part copied, then the disk asleep") << "group" << true << 10 << -1 << asleep << 1;
+    QTest::newRow("device folder, part copied, then the disk asleep")
+        << "disk" << true << 10 << -1 << asleep << 1 << true;
+    QTest::newRow("group folder, part copied, then the disk asleep")
+        << "group" << true << 10 << -1 << asleep << 1 << true;
     QTest::newRow("device folder, the device copies in order past a file gone")
-        << "disk" << true << -1 << 5 << others << 2;
-    QTest::newRow("device folder, the device checks first, a file gone") << "disk" << false << -1 << 5 << others << 2;
-    QTest::newRow("group folder, the device checks first, a file gone") << "group" << false << -1 << 5 << others << 2;
+        << "disk" << true << -1 << 5 << pastGone << 2 << true;
+    QTest::newRow("device folder, the device checks first, a file gone")
+        << "disk" << false << -1 << 5 << others << 2 << false;
+    QTest::newRow("group folder, the device checks first, a file gone")
+        << "group" << false << -1 << 5 << others << 2 << false;
 }
 
 // The destination already holds a file of the name of a chosen one (n003),
-// another file. Whatever the device does with it, it is never counted as
-// copied by this copy, nor sent again; a name that appeared after the copy
-// was sent is its copy.
+// another file. It is never taken for a copy of this copy, nor sent again; a
+// name that appeared after the copy was sent is its copy, and so is a
+// numbered one beside the file there ("n003 (1).txt"), which a device that
+// copies in order makes. What the destination does not show stays chosen.
 void TestBatchOutcome::nameThereBeforeIsNoCopy()
 {
     QFETCH(QString, to);
@@ -683,6 +658,7 @@ void TestBatchOutcome::nameThereBeforeIsNoCopy()
     QFETCH(int, gone);
     QFETCH(QString, words);
     QFETCH(int, sends);
+    QFETCH(bool, beside);
     const Kind k = kindOf(QStringLiteral("folder"));
     std::unique_ptr<BaseListModel> list = allChosen(k, 25);
     QVERIFY(list);
@@ -708,13 +684,40 @@ void TestBatchOutcome::nameThereBeforeIsNoCopy()
     QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), kWait);
     QVERIFY(copiesInOrder(false));
     QCOMPARE(feedback.lastText(), words);
-    QCOMPARE(feedback.lastLevel(), int(ToastError));
+    QCOMPARE(feedback.lastLevel(), int(words.contains(QLatin1String("not copied")) ? ToastError : ToastSuccess));
     QCOMPARE(m_kit.sent(command).size(), sends);
     QFile kept(m_kit.root() + "/" + dest + "/" + nameOf(3));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), before);
-    // The file of the name there before stays chosen, as not copied.
-    QVERIFY(selectedNames(m).contains(nameOf(3)));
+    const QString besideName = QStringLiteral("n003 (1).txt");
+    QCOMPARE(QFile::exists(m_kit.root() + "/" + dest + "/" + besideName), beside);
+    // n003 stays chosen only where it was not copied.
+    QTRY_COMPARE_WITH_TIMEOUT(selectedNames(m).contains(nameOf(3)), !beside, kWait);
+}
+
+// The destination refuses the copy, saying a file is missing, while every
+// chosen file is still at its source: nothing shows a file gone, so the copy
+// is not sent again, and every file stays chosen.
+void TestBatchOutcome::copyRefusedAtItsDestinationStops()
+{
+    const Kind k = kindOf(QStringLiteral("folder"));
+    std::unique_ptr<BaseListModel> list = allChosen(k, 25);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    Feedback feedback(&m);
+    const QString dest = copyFolder(QStringLiteral("disk"));
+    QVERIFY(!dest.isEmpty());
+    QVERIFY(m_kit.m_sim.scriptFault(DeviceSimFixture::Fault::replyCode(
+        QStringLiteral("copyFilesUserToUser"), 1004, -1, QStringLiteral("Target folder not found"))));
+    m_kit.m_sim.clearRequests();
+    copyInto(m, m.selectionSnapshot(), QStringLiteral("disk"), dest);
+    QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), kWait);
+    QVERIFY(m_kit.m_sim.clearFaults());
+    QCOMPARE(m_kit.sent(QStringLiteral("copyFilesUserToUser")).size(), 1);
+    QCOMPARE(feedback.toasts.size(), 1);
+    QCOMPARE(feedback.lastLevel(), int(ToastError));
+    QVERIFY(QDir(m_kit.root() + "/" + dest).entryList(QDir::Files).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(m.selectNum(), qint64(25), kWait);
 }
 
 void TestBatchOutcome::countsAreGrouped_data()
@@ -733,7 +736,11 @@ void TestBatchOutcome::countsAreGrouped_data()
            "1,500 could not be checked. Disk asleep";
     QTest::newRow("thousands gone, in Chinese")
         << "zh_CN" << int(BatchedAction::Deleted) << QList<int>{3000, 1000, 2000, 0, 1200, 0}
-        << QStringLiteral("已选 3,000 项：已删除 1,000 项，2,000 项此前已不存在。 1,200 项在选中后已被改动，未作处理。");
+        << QStringLiteral("已选 3,000 项：已删除 1,000 项，2,000 项此前已不存在。1,200 项在选中后已被改动，未作处理。");
+    // Chinese sentences run on, with no Latin space after their stop.
+    QTest::newRow("unchecked, in Chinese")
+        << "zh_CN" << int(BatchedAction::Deleted) << QList<int>{3000, 1000, 0, 0, 0, 2000}
+        << QStringLiteral("已选 3,000 项：已删除 1,000 项。2,000 项无法核实。Disk asleep");
 }
 
 // A count in the words is grouped the user's way, whatever its size, and
@@ -756,6 +763,45 @@ void TestBatchOutcome::countsAreGrouped()
     QCoreApplication::installTranslator(&m_english);
     CountText::setLanguage(QLocale::system().name());
     QCOMPARE(said, words);
+}
+
+void TestBatchOutcome::entryChangedAfterTheChoiceIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("USB folder") << "USB folder";
+    QTest::newRow("Samba folder") << "Samba folder";
+}
+
+// After the choice, another client writes n005 anew: the entry at its path
+// is no longer the one the user chose. The folder is read before the first
+// request: the new n005 is never sent, stays on the device and is said to
+// be left alone; the others are deleted.
+void TestBatchOutcome::entryChangedAfterTheChoiceIsLeftAlone()
+{
+    QFETCH(QString, kind);
+    const Kind k = kindOf(kind);
+    std::unique_ptr<BaseListModel> list = allChosen(k, 25);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    Feedback feedback(&m);
+    const QVariant held = m.selectionSnapshot();
+    const QString rewritten = k.dir + "/" + nameOf(5);
+    const QByteArray bytes("written anew by another client");
+    QVERIFY(m_kit.write(rewritten, bytes));
+    QVERIFY(m_kit.age(rewritten, QDateTime::currentDateTimeUtc().addDays(-2)));
+    m_kit.m_sim.clearRequests();
+    act(m, k, held);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), kWait);
+    QCOMPARE(feedback.lastText(), QStringLiteral("25 chosen: 24 deleted. 1 changed since it was chosen, left alone."));
+    QCOMPARE(feedback.toasts.size(), 1);
+    QCOMPARE(QDir(m_kit.root() + "/" + k.dir).entryList(QDir::Files), QStringList{nameOf(5)});
+    QFile kept(m_kit.root() + "/" + rewritten);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), bytes);
+    for (const QJsonValue& r : m_kit.sent(k.deleteCommand))
+        QVERIFY(!r.toObject().value("body").toString().contains(nameOf(5)));
+    QCOMPARE(m.selectNum(), qint64(0));
 }
 
 QTEST_MAIN(TestBatchOutcome)

@@ -569,9 +569,9 @@ void TestDiskLists::sambaFolderByPath()
     QCOMPARE(list->rowCount(), 4);
 }
 
-// Another client removed 2.txt and 3.txt after the list was read: the device
-// deletes 1.txt and answers those two "not deleted". The list reads again and
-// shows what is there, and the words say what became of each.
+// Another client removed 2.txt and 3.txt after the list was read: the folder
+// is read before the first request, which names 1.txt alone. The list shows
+// what is there, and the words say what became of each.
 void TestDiskLists::sambaDeleteRemovesWhatWasDeleted()
 {
     for (const char* rel : {"storage/samba/1.txt", "storage/samba/2.txt", "storage/samba/3.txt"})
@@ -596,7 +596,7 @@ void TestDiskLists::sambaDeleteRemovesWhatWasDeleted()
     QCOMPARE(feedback.lastToast(), int(ToastCode::Success));
     QCOMPARE(feedback.lastText(), QStringLiteral("3 chosen: 1 deleted, 2 were already gone."));
     const QJsonArray paths = m_kit.lastBody("deleteFile").value("fileNames").toArray();
-    QCOMPARE(paths.size(), 3);
+    QCOMPARE(paths.size(), 1);
     QCOMPARE(paths.first().toString(), QStringLiteral("/storage/samba/1.txt"));
 }
 

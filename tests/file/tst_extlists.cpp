@@ -356,9 +356,9 @@ void TestExtLists::deleteRemovesTheDeletedRows()
     QCOMPARE(list.feedback->lastToast(), kQueuedInfo);
     QCOMPARE(list.feedback->lastText(), QStringLiteral("not selected item."));
     QCOMPARE(m_kit.sent("deleteFile").size(), 0);
-    // Twelve paths go out in two batches; two of them are gone behind the
-    // list's back (the 2nd and the 11th): the list reads again and shows
-    // what is there.
+    // Two of the twelve are gone behind the list's back (the 2nd and the
+    // 11th): the folder is read before the first request, the ten still
+    // there go out in one batch, and the list shows what is there.
     for (int row = 0; row < 12; ++row)
         m.multiSelect(row);
     QVERIFY(QFile::remove(m_kit.root() + "/" + list.storage() + "/n001.txt"));
@@ -367,7 +367,7 @@ void TestExtLists::deleteRemovesTheDeletedRows()
     list.feedback->clear();
     m.fileDelete();
     QTRY_VERIFY_WITH_TIMEOUT(!list.feedback->toasts.isEmpty() && !m.isLoading(), 20000);
-    QCOMPARE(m_kit.sent("deleteFile").size(), 2);
+    QCOMPARE(m_kit.sent("deleteFile").size(), 1);
     QCOMPARE(list.names(), (QStringList{"n012.txt", "n013.txt"}));
     QCOMPARE(list.feedback->lastToast(), int(ToastCode::Success));
     QCOMPARE(list.feedback->lastText(), QStringLiteral("12 chosen: 10 deleted, 2 were already gone."));
@@ -463,8 +463,8 @@ void TestExtLists::copyByIdToTheDevice()
     QCOMPARE(list.feedback->lastText(), QStringLiteral("not selected item."));
     list.model->singleSelect(0);
     list.model->fileCopyTo2(m_kit.id("dest"), "DISK");
-    QVERIFY(list.answered());
-    QCOMPARE(list.feedback->lastToast(), kCopyDone);
+    // The entry is read before the copy goes out, under the list's cover.
+    QTRY_COMPARE_WITH_TIMEOUT(list.feedback->lastToast(), kCopyDone, 20000);
     QVERIFY(m_kit.exists("dest/s.txt"));
     QCOMPARE(m_kit.sent(command).size(), 1);
     list.model->singleSelect(0);

@@ -9,115 +9,35 @@
 // and a Samba folder (batches of ten), and a public group's folder (one
 // request, which the device may still be at after its answer was lost).
 
-#include "changinglists.h"
-#include "zrresources.h"
+#include "lostanswers.h"
 
-#include "models/file/batchedaction.h"
-
-#include <QtCore/QTranslator>
-
-using namespace changing;
-
-namespace {
-
-// How the answer of the chosen request goes missing.
-enum class Loss {
-    Late, // the device acts, its answer comes past the bound
-    ActsLate, // the device acts only after the bound
-    Dropped, // the device acts, the connection shuts and stays shut 0.3 s
-    Restart, // the device acts, then restarts
-};
-
-QString num(int n) { return QLocale().toString(n); }
-
-} // namespace
-
-Q_DECLARE_METATYPE(Loss)
+using namespace lost;
 
 class TestLostAnswer : public QObject, public ChangingLists {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        zrInitResources();
-        QVERIFY(m_english.load(QStringLiteral(":/i18n/zandoril_ui_en.qm")));
-        QCoreApplication::installTranslator(&m_english);
-        QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString()));
-        // A delete waits a second for its answer, whatever its size.
-        ZandorilDevice::setDeleteBound(1, 1000000);
-        // As a device tab does: a token the device no longer knows is renewed,
-        // and a route the library gave up is looked for again.
-        QObject::connect(m_kit.device(), &ZandorilNet::rTokenExpireChange, this,
-                         [this] { m_kit.m_session.reconnect(); }, Qt::QueuedConnection);
-        m_tab.setInterval(50);
-        QObject::connect(&m_tab, &QTimer::timeout, this, [this] {
-            if (m_kit.m_session.route() == 0)
-                m_kit.m_session.reconnect();
-        });
-        m_tab.start();
-    }
-    void cleanupTestCase()
-    {
-        m_tab.stop();
-        ZandorilDevice::setDeleteBound(0, 0);
-        BatchedAction::setRouteWait(0, 0);
-        m_kit.end();
-    }
-    void init()
-    {
-        BatchedAction::setRouteWait(0, 0);
-        ZandorilDevice::setDeleteBound(1, 1000000);
-        QVERIFY(m_kit.m_sim.releaseHeldReplies());
-        QVERIFY(m_kit.reset());
-    }
+    void initTestCase() { QVERIFY2(m_setup.begin(m_kit, this), qPrintable(m_kit.m_sim.errorString())); }
+    void cleanupTestCase() { m_setup.end(m_kit); }
+    void init() { QVERIFY(Setup::ready(m_kit)); }
 
     void deviceDidWhatTheLostAnswerSent_data();
     void deviceDidWhatTheLostAnswerSent();
     void whatNoReadingShowsIsUnchecked();
     void groupDeleteWaitsByItsSize();
     void groupDeleteGoesOnAfterItsAnswerWasLost();
+    void rowsStayUnderTheCover_data();
+    void rowsStayUnderTheCover();
+    void readingStopsOnceEveryLostItemIsSeen();
 
 private:
-    // The next requests of command: `before` answered as usual, then one
-    // whose answer goes missing as loss says.
-    bool loseAnswer(const QString& command, int before, Loss loss);
-    static void act(BaseListModel& m, const Kind& k)
+    bool loseAnswer(const QString& command, int before, Loss loss, const QJsonObject& more = QJsonObject())
     {
-        m.actOn(BaseModel::heldOf(m.selectionSnapshot()), [&] { k.bin ? m.fileDeletePermanently() : m.fileDelete(); });
+        return lost::loseAnswer(m_kit, command, before, loss, more);
     }
 
-    QTranslator m_english;
-    QTimer m_tab;
+    Setup m_setup;
 };
-
-bool TestLostAnswer::loseAnswer(const QString& command, int before, Loss loss)
-{
-    for (int i = 0; i < before; ++i) {
-        DeviceSimFixture::Fault pass;
-        pass.command = command;
-        pass.delayMs = 1;
-        if (!m_kit.m_sim.scriptFault(pass))
-            return false;
-    }
-    QJsonObject f{{"command", command}, {"count", 1}};
-    switch (loss) {
-    case Loss::Late:
-        f.insert("holdName", "late");
-        break;
-    case Loss::ActsLate:
-        f.insert("holdName", "late");
-        f.insert("holdBefore", true);
-        break;
-    case Loss::Dropped:
-        f.insert("awayMs", 300);
-        break;
-    case Loss::Restart:
-        f.insert("restartAfter", true);
-        break;
-    }
-    return m_kit.m_sim.control("fault", f).value("code").toInt() == 1;
-}
 
 void TestLostAnswer::deviceDidWhatTheLostAnswerSent_data()
 {
@@ -178,7 +98,8 @@ void TestLostAnswer::deviceDidWhatTheLostAnswerSent()
 
 // The device does the third batch and then stays away past the wait: what
 // the lost answer sent cannot be read, what never went out is not deleted.
-// Once the device is back, a refresh shows what it holds.
+// The rows not known deleted stay shown and chosen all the while; once the
+// device is back, a refresh shows what it holds.
 void TestLostAnswer::whatNoReadingShowsIsUnchecked()
 {
     // Each batch waits for its answer as long as it does in use: only the
@@ -195,6 +116,7 @@ void TestLostAnswer::whatNoReadingShowsIsUnchecked()
                 .value("code")
                 .toInt()
         == 1);
+    ActionWatch watch(m);
     act(m, k);
 
     QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), kWait);
@@ -204,6 +126,10 @@ void TestLostAnswer::whatNoReadingShowsIsUnchecked()
              qPrintable(feedback.lastText()));
     QCOMPARE(feedback.lastLevel(), int(ToastError));
     QCOMPARE(onDevice(k).size(), 15);
+    // The rows not known deleted stay, chosen, with no failure in their place.
+    QCOMPARE(watch.errors, 0);
+    QCOMPARE(m.rowCount(), 25);
+    QCOMPARE(m.selectNum(), qint64(25));
     QVERIFY(m_kit.m_sim.clearFaults());
     m.refreshData();
     QTRY_COMPARE_WITH_TIMEOUT(idsOf(m).size(), 15, kWait);
@@ -261,6 +187,139 @@ void TestLostAnswer::groupDeleteGoesOnAfterItsAnswerWasLost()
     QCOMPARE(feedback.toasts.size(), 1);
     QCOMPARE(m.rowCount(), 0);
     QCOMPARE(feedback.lastState(), int(BaseModel::DS_Empty));
+    QCOMPARE(m.selectNum(), qint64(0));
+}
+
+void TestLostAnswer::rowsStayUnderTheCover_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("files");
+    QTest::addColumn<QString>("action"); // delete, move, move out, favourite, label
+    QTest::addColumn<QString>("command"); // what loses its answer; empty: the kind's delete
+    QTest::addColumn<int>("before"); // requests answered before the lost one
+    QTest::addColumn<QJsonObject>("loss");
+    QTest::addColumn<QString>("words");
+    const QJsonObject dropped{{"awayMs", 300}};
+    const QString deleted = QStringLiteral("30 chosen: 30 deleted.");
+    QTest::newRow("folder delete, third batch, connection lost")
+        << "folder" << 30 << "delete" << "" << 2 << dropped << deleted;
+    QTest::newRow("search delete, third batch, connection lost")
+        << "search" << 30 << "delete" << "" << 2 << dropped << deleted;
+    QTest::newRow("recycle bin delete, third batch, connection lost")
+        << "recycle bin" << 30 << "delete" << "" << 2 << dropped << deleted;
+    QTest::newRow("group folder delete, the device goes on deleting")
+        << "group files" << 30 << "delete" << "" << 0
+        << QJsonObject{{"awayMs", 300}, {"actFirst", 10}, {"goOnMs", 20}} << deleted;
+    QTest::newRow("safe box move out, second batch, connection lost")
+        << "safe box" << 25 << "move out" << "removeFromSafetyBox" << 1 << dropped << "25 chosen: 25 moved.";
+    QTest::newRow("folder move, third file, connection lost")
+        << "folder" << 5 << "move" << "movieFiles" << 2 << dropped << "5 chosen: 5 moved.";
+    QTest::newRow("folder favourite, connection lost")
+        << "folder" << 30 << "favourite" << "MyLove2" << 0 << dropped << "30 chosen: 30 added to favourites.";
+    QTest::newRow("folder label, connection lost")
+        << "folder" << 30 << "label" << "relateLabel3" << 0 << dropped << "30 chosen: 30 added to the label.";
+}
+
+// While the outcome of an action whose answer was lost waits for the device
+// and reads again, the rows the user sees stay as they were, chosen, under
+// the action's cover, which says what it waits for; no failure shows in
+// their place, one toast says what the device did, and only then do the
+// rows done leave (those marked stay).
+void TestLostAnswer::rowsStayUnderTheCover()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, files);
+    QFETCH(QString, action);
+    QFETCH(QString, command);
+    QFETCH(int, before);
+    QFETCH(QJsonObject, loss);
+    QFETCH(QString, words);
+    BatchedAction::setRouteWait(100, 60000);
+    if (kind == QLatin1String("group files"))
+        QVERIFY((s_group = pubgroupkit::createGroup(m_kit, QStringLiteral("many"))) != 0);
+    const qint64 label = action == QLatin1String("label") ? newLabel(m_kit) : 0;
+    QVERIFY(action != QLatin1String("label") || label != 0);
+    const Kind k = kindOf(kind);
+    std::unique_ptr<BaseListModel> list = allChosen(k, files);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    QCOMPARE(m.selectNum(), qint64(files));
+    QVERIFY(m_kit.mkdir(QStringLiteral("dest")));
+    ZrFolderInfo to;
+    to.fid = m_kit.id(QStringLiteral("dest"));
+    QVERIFY(loseAnswer(command.isEmpty() ? k.deleteCommand : command, before, Loss::Dropped, loss));
+    Feedback feedback(&m);
+    ActionWatch watch(m);
+    m.actOn(BaseModel::heldOf(m.selectionSnapshot()), [&] {
+        if (action == QLatin1String("move out"))
+            static_cast<SafeBoxListModel&>(m).fileMove(to.fid, QStringLiteral("DISK-1"));
+        else if (action == QLatin1String("move"))
+            m.fileMove(to.toJsonValue());
+        else if (action == QLatin1String("favourite"))
+            m.fileCollect();
+        else if (action == QLatin1String("label"))
+            m.fileAddToLabel({int(label)});
+        else
+            act(m, k);
+    });
+
+    QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), 4 * kWait);
+    QCOMPARE(feedback.lastText(), words);
+    QCOMPARE(feedback.toasts.size(), 1);
+    QVERIFY(feedback.lastLevel() != int(ToastError));
+    QCOMPARE(watch.rowsBack, 0);
+    QCOMPARE(watch.errors, 0);
+    QVERIFY(!watch.words.isEmpty());
+    for (const QString& said : qAsConst(watch.words))
+        QVERIFY2(said.startsWith(QLatin1String("Checking ")) || said == QStringLiteral("Waiting for the device…"),
+                 qPrintable(said));
+    QVERIFY(m.actionWords().isEmpty());
+    const bool marks = action == QLatin1String("favourite") || action == QLatin1String("label");
+    QCOMPARE(onDevice(k).size(), marks ? files : 0);
+    QCOMPARE(m.rowCount(), marks ? files : 0);
+    QCOMPARE(m.selectNum(), qint64(0));
+}
+
+// A Restore of the 16 newest of a bin of 600 whose second answer is lost.
+// The bin keeps its order (the last deleted first): the reading after the
+// answer stops at its first page, which lists what came after the 16 and
+// none of them. It costs the user what the Restore did, not the whole bin.
+void TestLostAnswer::readingStopsOnceEveryLostItemIsSeen()
+{
+    constexpr int files = 600;
+    constexpr int chosen = 16;
+    const Kind k = kindOf(QStringLiteral("recycle bin"));
+    QVERIFY(fill(k, files));
+    std::unique_ptr<BaseListModel> list = shown(k);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    for (int row = 0; row < chosen; ++row)
+        m.multiSelect(row);
+    QCOMPARE(m.selectNum(), qint64(chosen));
+    const QList<qint64> restored = idsOf(m).mid(0, chosen);
+    Feedback feedback(&m);
+    QVERIFY(loseAnswer(QStringLiteral("recoveryFiles"), 1, Loss::Dropped));
+    m_kit.m_sim.clearRequests();
+    m.actOn(BaseModel::heldOf(m.selectionSnapshot()), [&] { m.fileRestore(); });
+
+    QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), kWait);
+    QCOMPARE(feedback.lastText(), QStringLiteral("16 chosen: 16 restored."));
+    QCOMPARE(feedback.toasts.size(), 1);
+    QCOMPARE(QDir(m_kit.root() + "/" + k.dir).entryList(QDir::Files).size(), chosen);
+    // The bin's first page once, and no page past the second (the list's own
+    // next page may be on its way as the Restore goes out).
+    QList<int> pages;
+    for (const QJsonValue& r : m_kit.sent(k.pageCommand)) {
+        const QByteArray body = r.toObject().value("body").toString().toUtf8();
+        pages << QJsonDocument::fromJson(body).object().value("pageNo").toInt();
+    }
+    QCOMPARE(pages.count(1), 1);
+    QVERIFY2(*std::max_element(pages.cbegin(), pages.cend()) <= 2, qPrintable(QString::number(pages.size())));
+    // The rows restored left the list; the rest stay as they were.
+    const QList<qint64> ids = idsOf(m);
+    for (qint64 id : restored)
+        QVERIFY(!ids.contains(id));
+    QVERIFY(ids.size() >= kPage - chosen);
     QCOMPARE(m.selectNum(), qint64(0));
 }
 

@@ -292,8 +292,9 @@ void TestShareLists::cancelShareDeleteAndCopy()
         list.model.fileCopyTo(target.toJsonValue());
     }
     QVERIFY(ended.wait(20000));
-    // A refused cancel reads the list again before it says what it did.
-    if (operation == "cancel refused")
+    // A refused cancel reads the list again before it says what it did, and
+    // a copy reads its destination first, under the list's cover.
+    if (operation == "cancel refused" || operation == "copy")
         QTRY_VERIFY_WITH_TIMEOUT(!list.feedback.toasts.isEmpty() && !list.model.isLoading(), 20000);
     if (operation == "copy" || operation == "cancel refused") {
         QCOMPARE(list.model.rowCount(), 8);

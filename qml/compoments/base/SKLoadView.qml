@@ -4,7 +4,8 @@ import Zandoril.Theme 1.0
 
 // A busy overlay over its parent. show() calls do not nest: one dissmis()
 // ends the overlay. While an action that goes out in several batches runs
-// under it, it says how far the action has come ("1,200 of 3,000").
+// under it, it says how far the action has come ("1,200 of 3,000"), or what
+// it waits for ("Waiting for the device…").
 Rectangle {
     id: root
     anchors.fill: parent
@@ -16,6 +17,8 @@ Rectangle {
     // How far the action under the overlay has come; none while total is 0.
     property int done: 0
     property int total: 0
+    property string words: ""
+    readonly property string counted: qsTr("%1 of %2").arg(CountText.grouped(root.done)).arg(CountText.grouped(root.total))
 
     function show() {
         if (isShow)
@@ -26,14 +29,16 @@ Rectangle {
         isShow = false
         done = 0
         total = 0
+        words = ""
     }
     // Taken only while the overlay is up: a count never waits for the next
     // time it shows.
-    function showProgress(doneNow, totalNow) {
+    function showProgress(doneNow, totalNow, wordsNow) {
         if (!isShow)
             return
         done = doneNow
         total = totalNow
+        words = wordsNow || ""
     }
 
     MouseArea {
@@ -56,8 +61,8 @@ Rectangle {
         anchors.top: ring.bottom
         anchors.topMargin: 12
         anchors.horizontalCenter: parent.horizontalCenter
-        visible: root.total > 0
-        text: root.total > 0 ? qsTr("%1 of %2").arg(CountText.grouped(root.done)).arg(CountText.grouped(root.total)) : ""
+        visible: root.words !== "" || root.total > 0
+        text: root.words !== "" ? root.words : root.total > 0 ? root.counted : ""
         textFormat: Text.PlainText
         font.family: Theme.fontFamily
         font.pixelSize: Theme.fontPixel

@@ -158,6 +158,8 @@ Rectangle {
         // Under the select-all cover a turning ring per page only costs frames.
         onSg_showLoading: if (!files.fetchingAll) loading.show()
         onSg_cancelLading: loading.dissmis()
+        // While the outcome of a Delete waits or reads, the cover says so.
+        onActionWordsChanged: loading.showProgress(files.actionDone, files.actionTotal, files.actionWords)
         onChangeRefused: root.rightAsked()
     }
 

@@ -103,6 +103,10 @@ Rectangle {
         // Under the select-all cover a turning ring per page only costs frames.
         function onSg_showLoading() { if (!root.listModel.fetchingAll) loading.show() }
         function onSg_cancelLading() { loading.dissmis() }
+        // While the outcome of a Copy To waits or reads, the cover says so.
+        function onActionWordsChanged() {
+            loading.showProgress(root.listModel.actionDone, root.listModel.actionTotal, root.listModel.actionWords)
+        }
     }
 
     CellHeadBar {

@@ -170,6 +170,16 @@ void AllListModel::rSambCopyToDisk(ZR_HANDLE handle, qint64 saveDirId, QString d
     }
 }
 
+void AllListModel::settleLike(const BaseListModel& shown)
+{
+    FileListModel::settleLike(shown);
+    if (const auto* list = qobject_cast<const AllListModel*>(&shown)) {
+        m_disks = list->m_disks;
+        m_isSort = list->m_isSort;
+        m_sortType = list->m_sortType;
+    }
+}
+
 QString AllListModel::diskNo() const
 {
     const QVariantMap disk = m_disks ? m_disks->get() : QVariantMap();

@@ -19,7 +19,7 @@ class AllListModel : public FileListModel {
     Q_PROPERTY(bool isSort READ isSort WRITE setIsSort NOTIFY isSortChanged)
     Q_PROPERTY(int sortType READ sortType WRITE setSortType NOTIFY sortTypeChanged)
 public:
-    explicit AllListModel(QObject* parent = nullptr);
+    Q_INVOKABLE explicit AllListModel(QObject* parent = nullptr);
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Q_INVOKABLE void fetchMore(const QModelIndex& parent) override;
@@ -36,6 +36,7 @@ public:
     void setIsSort(bool sort);
     int sortType() const { return m_sortType; }
     void setSortType(int type);
+    void settleLike(const BaseListModel& shown) override;
     bool isSambaModel() const { return m_my.isSamba; }
     // A share's listing carries no total: fileNum counts the rows loaded,
     // and a "select all" reads the share once more to confirm what it

@@ -1,74 +1,20 @@
 #include "baselistmodel.h"
 
 #include "manager/networkshare.h"
-#include "models/file/rowtally.h"
 #include "storages/zandorildevice.h"
 #include "storages/thumb/thumbi.h"
-#include "types/replycode.h"
 #include "types/toastcode.h"
 #include "utils/logcategories.h"
-#include "utils/toasttext.h"
 #include "utils/utils.h"
 
 #include <QtCore/QSet>
 
-#include <algorithm>
-
 namespace {
-
-// What tells two entries of a listing apart: a device file's id; an entry of
-// attached storage or a Samba share (ids of their own, or none) by its path.
-QString keyOf(const ZrFileInfo& f)
-{
-    if (f.id != 0 && !f.isUsb && !f.isSamba)
-        return QStringLiteral("i") + QString::number(f.id);
-    return f.filePath.isEmpty() ? QString() : QStringLiteral("p") + f.filePath;
-}
 
 // The selection, keyed by row, is rows 0..first-1 exactly, and holds some.
 bool selectsRowsBelow(const QMap<int, qint64>& selected, int first)
 {
     return first > 0 && selected.size() == first && selected.firstKey() == 0 && selected.lastKey() == first - 1;
-}
-
-// keyOf is the id's.
-bool keyedById(const ZrFileInfo& f)
-{
-    return RowTally::keyedById(f);
-}
-
-// newEntries for a page of device files alone: the rows held are read by
-// number against the page's few ids, with no key made for each of them, so
-// that a page costs little more than its own entries however many are held;
-// where their ids are kept already, not read at all.
-QList<ZrFileInfo> unheldById(const QList<ZrFileInfo>& held, const QList<ZrFileInfo>& page,
-                             const QSet<qint64>* heldIds)
-{
-    QSet<qint64> taken;
-    if (heldIds) {
-        for (const ZrFileInfo& f : page) {
-            if (heldIds->contains(f.id))
-                taken.insert(f.id);
-        }
-    } else {
-        QSet<qint64> ids;
-        ids.reserve(page.size());
-        for (const ZrFileInfo& f : page)
-            ids.insert(f.id);
-        for (const ZrFileInfo& f : held) {
-            if (keyedById(f) && ids.contains(f.id))
-                taken.insert(f.id);
-        }
-    }
-    QList<ZrFileInfo> fresh;
-    fresh.reserve(page.size());
-    for (const ZrFileInfo& f : page) {
-        if (taken.contains(f.id))
-            continue;
-        taken.insert(f.id);
-        fresh.append(f);
-    }
-    return fresh;
 }
 
 } // namespace
@@ -83,6 +29,12 @@ BaseListModel::BaseListModel(QObject* parent)
         notifyStatus(code, words, failed ? ToastError : ToastSuccess);
     };
     hooks.choose = [this](const BatchedAction::Items& items) { chooseAgain(items); };
+    hooks.cover = [this](const QString& words) { coverAction(words); };
+    // The choice belonged to the listing before the action: "all" ends.
+    hooks.settle = [this](const BatchedAction::Items& left, ListReading* whole) {
+        cancelAll();
+        actionSettled(left, dynamic_cast<BaseListModel*>(whole));
+    };
     m_batched = new BatchedAction(this, *this, std::move(hooks));
     // A page appended below rows every one selected while "all" holds adds
     // its own rows to the selection: a gathering costs its items, not its
@@ -104,6 +56,13 @@ BaseListModel::BaseListModel(QObject* parent)
     });
     // Every page answer ends its overlay: the reading goes on once it is in.
     connect(this, &BaseModel::sg_cancelLading, m_batched, &BatchedAction::pageAnswered, Qt::QueuedConnection);
+    m_pageAgain = new PageAgain(this, [this] {
+        if (!canFetchMore(QModelIndex()))
+            return false;
+        fetchMore(QModelIndex());
+        return m_isLoading;
+    });
+    connect(m_batched, &BatchedAction::ended, m_pageAgain, &PageAgain::actionEnded, Qt::QueuedConnection);
     connect(&m_gathering, &AllGathering::fetchingChanged, this, &BaseModel::fetchingAllChanged);
     // The head box follows the end of a gathering, whole or not.
     connect(this, &BaseModel::fetchingAllChanged, this, &BaseListModel::isAllChanged);
@@ -132,6 +91,68 @@ QSet<ItemIdentity> BaseListModel::readingItems() const
     return items;
 }
 
+ListReading* BaseListModel::newReading(QObject* parent, std::function<void()> pageIn)
+{
+    auto* reading = qobject_cast<BaseListModel*>(metaObject()->newInstance(Q_ARG(QObject*, parent)));
+    // A kind without a constructor of its own would list another listing.
+    if (!reading || reading->metaObject() != metaObject()) {
+        delete reading;
+        return nullptr;
+    }
+    reading->m_readingOnly = true;
+    reading->settleLike(*this);
+    reading->setZr(m_zr.data());
+    connect(reading, &BaseModel::sg_cancelLading, parent, std::move(pageIn), Qt::QueuedConnection);
+    return reading;
+}
+
+void BaseListModel::endReading()
+{
+    if (!m_readingOnly)
+        return;
+    disconnect(this, nullptr, parent(), nullptr);
+    deleteLater();
+}
+
+bool BaseListModel::canRead() const
+{
+    const auto* zr = qobject_cast<ZandorilDevice*>(m_zr.data());
+    Zandoril* net = zr ? zr->zrNet() : nullptr;
+    return !zr || (net && net->is_online());
+}
+
+void BaseListModel::settleLike(const BaseListModel& shown)
+{
+    m_keyword = shown.m_keyword;
+    m_modelType = shown.m_modelType;
+    m_docType = shown.m_docType;
+    m_pageSize = shown.m_pageSize;
+}
+
+void BaseListModel::coverAction(const QString& words)
+{
+    // The outcome's words keep the action's cover up while it waits or reads.
+    if (!words.isEmpty() && !m_outcomeCover) {
+        m_outcomeCover = true;
+        showLoading();
+    } else if (words.isEmpty() && m_outcomeCover) {
+        m_outcomeCover = false;
+        cancelLading();
+    }
+    if (words == m_actionWords)
+        return;
+    m_actionWords = words;
+    emit actionWordsChanged();
+}
+
+bool BaseListModel::pageFailedUnderAction()
+{
+    if (!m_batched->underWay())
+        return m_pageAgain->failedAgain();
+    m_pageAgain->failedUnderAction();
+    return true;
+}
+
 bool BaseListModel::startDelete(const BatchedAction::Items& chosen, const DeleteCall& call,
                                 const std::function<void(ZandorilDevice& zr)>& sent)
 {
@@ -145,142 +166,9 @@ bool BaseListModel::startDelete(const BatchedAction::Items& chosen, const Delete
     return batched().start(BatchedAction::Deleted, chosen, send);
 }
 
-BatchedAction::Answer BaseListModel::answerOf(const APIBase& resp, const QMap<int, qint64>& sent,
-                                              const QMap<int, qint64>& done, int code, const QString& failure)
-{
-    BatchedAction::Answer answer;
-    answer.plainCode = code;
-    answer.plainFailure = failure;
-    answer.refused = resp.Failed();
-    answer.code = resp.code;
-    answer.lost = resp.code == ReplyCode::NetworkError;
-    answer.reason = ToastText::of(resp.code, QString::fromStdString(resp.message), ToastError);
-    answer.sent = keysOfIds(sent);
-    answer.confirmed = keysOfIds(resp.Failed() ? done : sent);
-    return answer;
-}
-
-ItemIdentity BaseListModel::identityOf(const ZrFileInfo& f)
-{
-    if (f.isUsb || f.isSamba)
-        return ItemIdentity::ofEntry(f.filePath, f.fileLen, f.lastModified);
-    return ItemIdentity::ofId(f.id);
-}
-
-QSet<ItemIdentity> BaseListModel::identitiesOf(const QList<ZrFileInfo>& files)
-{
-    QSet<ItemIdentity> items;
-    items.reserve(files.size());
-    for (const ZrFileInfo& f : files)
-        items.insert(identityOf(f));
-    return items;
-}
-
-BatchedAction::Items BaseListModel::keysOfIds(const QMap<int, qint64>& ids)
-{
-    BatchedAction::Items items;
-    for (qint64 id : ids)
-        items << ItemIdentity::ofId(id);
-    return items;
-}
-
-BatchedAction::Items BaseListModel::keysOfFiles(const QList<ZrFileInfo>& files)
-{
-    BatchedAction::Items items;
-    for (const ZrFileInfo& f : files)
-        items << identityOf(f);
-    return items;
-}
-
-QMap<int, qint64> BaseListModel::idsOfKeys(const BatchedAction::Items& items)
-{
-    QMap<int, qint64> ids;
-    for (const ItemIdentity& item : items) {
-        if (!item.byPath())
-            ids.insert(ids.size(), item.id);
-    }
-    return ids;
-}
-
-namespace {
-
-BatchedAction::Destination destinationOf(DestinationNames* reader, QHash<ItemIdentity, QString> names)
-{
-    BatchedAction::Destination to;
-    to.names = std::move(names);
-    QPointer<DestinationNames> held(reader);
-    to.read = [held](DestinationNames::Done done) { return held && held->read(std::move(done)); };
-    return to;
-}
-
-} // namespace
-
-BatchedAction::Destination BaseListModel::folderDestination(ZandorilDevice* zr, const QString& diskNo,
-                                                            qint64 folderId, const QList<ZrFileInfo>& files)
-{
-    delete m_destination;
-    m_destination = DestinationNames::ofFolder(zr, diskNo, folderId, this);
-    return destinationOf(m_destination, namesOf(files));
-}
-
-BatchedAction::Destination BaseListModel::pathDestination(ZandorilDevice* zr, Common::ExternalType type,
-                                                          const QString& path, const QList<ZrFileInfo>& files)
-{
-    delete m_destination;
-    m_destination = DestinationNames::ofPath(zr, type, path, this);
-    return destinationOf(m_destination, namesOf(files));
-}
-
-BatchedAction::Destination BaseListModel::sambaRootDestination(ZandorilDevice* zr, const QString& serial,
-                                                               const QList<ZrFileInfo>& files)
-{
-    delete m_destination;
-    m_destination = DestinationNames::ofSambaShare(zr, serial, this);
-    return destinationOf(m_destination, namesOf(files));
-}
-
-BatchedAction::Destination BaseListModel::copyDestination(ZandorilDevice* zr, const ZrFolderInfo& folder,
-                                                          const QList<ZrFileInfo>& files)
-{
-    if (folder.diskType == ZrFolderInfo::DiskKind)
-        return folderDestination(zr, folder.serialNo, folder.fid, files);
-    if (folder.diskType == ZrFolderInfo::UsbKind)
-        return pathDestination(zr, Common::ET_UDisk, folder.filePath, files);
-    if (folder.diskType == ZrFolderInfo::GroupKind) {
-        delete m_destination;
-        m_destination = DestinationNames::ofGroupFolder(zr, folder.groupId, folder.fid, this);
-        return destinationOf(m_destination, namesOf(files));
-    }
-    return BatchedAction::Destination();
-}
-
-QHash<ItemIdentity, QString> BaseListModel::namesOf(const QList<ZrFileInfo>& files)
-{
-    QHash<ItemIdentity, QString> names;
-    for (const ZrFileInfo& f : files)
-        names.insert(identityOf(f), f.name);
-    return names;
-}
-
-QStringList BaseListModel::pathsOfKeys(const BatchedAction::Items& items)
-{
-    QStringList paths;
-    for (const ItemIdentity& item : items) {
-        if (item.byPath())
-            paths << item.path;
-    }
-    return paths;
-}
-
 BaseListModel::~BaseListModel()
 {
     qCDebug(lcUi) << "BaseListModel::~BaseListModel - call." << this;
-}
-
-void BaseListModel::setIsEditor(bool editor)
-{
-    m_isEditor = editor;
-    emit isEditorChanged();
 }
 
 void BaseListModel::clear()
@@ -293,42 +181,6 @@ void BaseListModel::clear()
     m_loadNum = 0;
     m_fileNum = 0;
     m_selectedItems.clear();
-}
-
-void BaseListModel::singleSelect(int row, bool isFocus)
-{
-    Q_UNUSED(row)
-    Q_UNUSED(isFocus)
-}
-
-QVariantMap BaseListModel::get(int row)
-{
-    Q_UNUSED(row)
-    return QVariantMap();
-}
-
-void BaseListModel::fileRename(int row, QString newName)
-{
-    Q_UNUSED(row)
-    Q_UNUSED(newName)
-}
-
-void BaseListModel::fileMove(qint64 folderId, QString diskSerial)
-{
-    Q_UNUSED(folderId)
-    Q_UNUSED(diskSerial)
-}
-
-void BaseListModel::fileCopyTo2(qint64 kind, QString target)
-{
-    Q_UNUSED(kind)
-    Q_UNUSED(target)
-}
-
-void BaseListModel::fileCreateExtlink(QString title, QString extractedCode)
-{
-    Q_UNUSED(title)
-    Q_UNUSED(extractedCode)
 }
 
 HeldSelection BaseListModel::selectionNow() const
@@ -373,13 +225,6 @@ QVariantMap BaseListModel::heldRecordMap(const QVariant& record) const
     return BaseModel::heldRecordMap(record);
 }
 
-int BaseListModel::previews(QList<ZrFileInfo>& out, Common::MediaType type)
-{
-    Q_UNUSED(out)
-    Q_UNUSED(type)
-    return 0;
-}
-
 void BaseListModel::setZr(QObject* zr)
 {
     m_zr = zr;
@@ -408,15 +253,6 @@ void BaseListModel::setFileNum(qint64 num)
     dataCheck();
 }
 
-void BaseListModel::setCurrentSelected(qint64 row)
-{
-    const qint32 value = qint32(row);
-    if (value == m_currentSelected)
-        return;
-    m_currentSelected = value;
-    emit currentSelectedChanged();
-}
-
 void BaseListModel::setKeyword(QString keyword)
 {
     if (keyword == m_keyword)
@@ -425,22 +261,13 @@ void BaseListModel::setKeyword(QString keyword)
     emit keywordChanged();
 }
 
-void BaseListModel::setModelType(Common::FileType type)
+void BaseListModel::setCurrentSelected(qint64 row)
 {
-    m_modelType = type;
-    emit modelTypeChanged();
-}
-
-void BaseListModel::setDocType(Common::DocType type)
-{
-    m_docType = type;
-    emit docTypeChanged();
-}
-
-void BaseListModel::setMenuType(int type)
-{
-    m_menuType = type;
-    emit menuTypeChanged();
+    const qint32 value = qint32(row);
+    if (value == m_currentSelected)
+        return;
+    m_currentSelected = value;
+    emit currentSelectedChanged();
 }
 
 QUrl BaseListModel::getThumb(const ZrFileInfo& file) const
@@ -476,10 +303,9 @@ void BaseListModel::announceSelection()
 QList<ZrFileInfo> BaseListModel::newEntries(const QList<ZrFileInfo>& held, const QList<ZrFileInfo>& page, bool replace,
                                            const QSet<qint64>* heldIds)
 {
-    if (replace || !std::all_of(page.cbegin(), page.cend(), keyedById))
-        return newEntriesBy(held, page, replace, keyOf);
     pageTaken();
-    const QList<ZrFileInfo> fresh = unheldById(held, page, heldIds);
+    const QList<ZrFileInfo> fresh
+        = replace ? unheldFiles(QList<ZrFileInfo>(), page) : unheldFiles(held, page, heldIds);
     entriesLeftOut(page.size() - fresh.size(), replace);
     return fresh;
 }

@@ -3,9 +3,9 @@
 #include "models/file/allgathering.h"
 #include "models/file/basemodel.h"
 #include "models/file/batchedaction.h"
-#include "models/file/destinationnames.h"
 #include "models/file/fileselection.h"
 #include "models/file/listreading.h"
+#include "models/file/pageagain.h"
 #include "models/file/unheldentries.h"
 #include "protocols/apibase.h"
 #include "types/zrfileinfo.h"
@@ -19,6 +19,8 @@
 #include <QtQml/QJSValue>
 
 #include <atomic>
+
+class ZandorilDevice;
 
 // Base of every file list: the two services a list talks to, paging, the
 // selection (row to 64-bit file id), the keyword, the page kind and the set of
@@ -45,6 +47,9 @@ class BaseListModel : public BaseModel, public ListReading, public GatheredList 
     // done of the chosen ones; 0 of 0 while none is under way.
     Q_PROPERTY(int actionDone READ actionDone NOTIFY actionProgressChanged)
     Q_PROPERTY(int actionTotal READ actionTotal NOTIFY actionProgressChanged)
+    // What the action waits for while its outcome waits or reads ("Checking
+    // 1,440 of 19,203…"); empty otherwise.
+    Q_PROPERTY(QString actionWords READ actionWords NOTIFY actionWordsChanged)
 public:
     // Role ids of every file list (the values are interface to QML).
     enum BaseListRole {
@@ -108,7 +113,7 @@ public:
     QObject* thumb() const { return m_thumb; }
     qint64 fileNum() const { return m_fileNum; }
     bool isEditor() const { return m_isEditor; }
-    void setIsEditor(bool editor);
+    void setIsEditor(bool editor) { m_isEditor = editor; emit isEditorChanged(); }
     qint64 currentSelected() const { return m_currentSelected; }
     QString keyword() const { return m_keyword; }
     Common::FileType modelType() const { return m_modelType; }
@@ -118,6 +123,7 @@ public:
     bool isLoading() const { return m_isLoading; }
     int actionDone() const { return m_actionDone; }
     int actionTotal() const { return m_actionTotal; }
+    QString actionWords() const { return m_actionWords; }
     bool fetchingAll() const override { return m_gathering.fetching(); }
     void cancelAll() override { m_gathering.cancel(); }
 
@@ -128,7 +134,7 @@ public:
     virtual bool hasKeyword() const { return !m_keyword.isEmpty(); }
     Q_INVOKABLE virtual void refreshData() {}
     Q_INVOKABLE virtual void allSelect() {}
-    Q_INVOKABLE virtual void singleSelect(int row, bool isFocus = false);
+    Q_INVOKABLE virtual void singleSelect(int row, bool isFocus = false) { Q_UNUSED(row) Q_UNUSED(isFocus) }
     Q_INVOKABLE virtual void multiSelect(int row) { Q_UNUSED(row) }
     Q_INVOKABLE virtual void newFolder(QString name) { Q_UNUSED(name) }
     Q_INVOKABLE virtual void search(QString keyword) { Q_UNUSED(keyword) }
@@ -138,19 +144,19 @@ public:
     Q_INVOKABLE virtual void deleteLabel() {}
     Q_INVOKABLE virtual void back() {}
     Q_INVOKABLE virtual void switchDisk() {}
-    Q_INVOKABLE virtual QVariantMap get(int row);
+    Q_INVOKABLE virtual QVariantMap get(int row) { Q_UNUSED(row) return {}; }
     Q_INVOKABLE virtual void sortRow() {}
     Q_INVOKABLE virtual void selectedChanged(int row) { Q_UNUSED(row) }
     Q_INVOKABLE virtual void fileOpen() {}
     Q_INVOKABLE virtual void fileDownload(QString savePath) { Q_UNUSED(savePath) }
-    Q_INVOKABLE virtual void fileRename(int row, QString newName);
+    Q_INVOKABLE virtual void fileRename(int row, QString newName) { Q_UNUSED(row) Q_UNUSED(newName) }
     Q_INVOKABLE virtual void fileRename(QString newName) { Q_UNUSED(newName) }
     Q_INVOKABLE virtual void fileDelete() {}
-    Q_INVOKABLE virtual void fileMove(qint64 folderId, QString diskSerial);
+    Q_INVOKABLE virtual void fileMove(qint64 folderId, QString diskSerial) { Q_UNUSED(folderId) Q_UNUSED(diskSerial) }
     Q_INVOKABLE virtual void fileMove(QVariantMap target) { Q_UNUSED(target) }
     // 64-bit ids: QML numbers carry them exactly up to 2^53.
     Q_INVOKABLE virtual QVariantList getSelectFolderIds() { return QVariantList(); }
-    Q_INVOKABLE virtual void fileCopyTo2(qint64 kind, QString target);
+    Q_INVOKABLE virtual void fileCopyTo2(qint64 kind, QString target) { Q_UNUSED(kind) Q_UNUSED(target) }
     Q_INVOKABLE virtual void fileCopyTo(QVariantMap target) { Q_UNUSED(target) }
     Q_INVOKABLE virtual void fileSharing(QJSValue data) { Q_UNUSED(data) }
     Q_INVOKABLE virtual void fileCancelShare() {}
@@ -161,9 +167,12 @@ public:
     Q_INVOKABLE virtual void fileClearUp() {}
     Q_INVOKABLE virtual void fileDeletePermanently() {}
     Q_INVOKABLE virtual void fileRestore() {}
-    Q_INVOKABLE virtual void fileCreateExtlink(QString title, QString extractedCode);
+    Q_INVOKABLE virtual void fileCreateExtlink(QString title, QString extractedCode)
+    {
+        Q_UNUSED(title) Q_UNUSED(extractedCode)
+    }
 
-    virtual int previews(QList<ZrFileInfo>& out, Common::MediaType type);
+    virtual int previews(QList<ZrFileInfo>& out, Common::MediaType type) { Q_UNUSED(out) Q_UNUSED(type) return 0; }
 
     virtual void setZr(QObject* zr);
     virtual void setThumb(QObject* thumb);
@@ -177,22 +186,14 @@ public:
     Q_INVOKABLE virtual bool deviceMode() const { return true; }
     virtual void setCurrentSelected(qint64 row);
     virtual void setKeyword(QString keyword);
-    virtual void setModelType(Common::FileType type);
-    virtual void setDocType(Common::DocType type);
-    virtual void setMenuType(int type);
+    virtual void setModelType(Common::FileType type) { m_modelType = type; emit modelTypeChanged(); }
+    virtual void setDocType(Common::DocType type) { m_docType = type; emit docTypeChanged(); }
+    virtual void setMenuType(int type) { m_menuType = type; emit menuTypeChanged(); }
     virtual bool selectIsFiles() const { return true; }
     virtual bool selectIsLoves() const { return false; }
     virtual void stateChanged(OperType kind) { Q_UNUSED(kind) }
-    virtual int removeItems(const QMap<int, qint64>& rows)
-    {
-        Q_UNUSED(rows)
-        return 0;
-    }
-    virtual int removeItem(qint64 fileId)
-    {
-        Q_UNUSED(fileId)
-        return 0;
-    }
+    virtual int removeItems(const QMap<int, qint64>& rows) { Q_UNUSED(rows) return 0; }
+    virtual int removeItem(qint64 fileId) { Q_UNUSED(fileId) return 0; }
     virtual void bind(bool service) { Q_UNUSED(service) }
     virtual void unbind() {}
     virtual int nextPage() { return m_pageNo++; }
@@ -219,6 +220,7 @@ signals:
     void selectIsFileChanged();
     void selectIsLovesChanged();
     void actionProgressChanged();
+    void actionWordsChanged();
 
 protected:
     // Emits the selection-derived signals after a change of m_selectedItems.
@@ -248,6 +250,7 @@ protected:
     {
         ++m_pagesTaken;
         m_gathering.pageTaken();
+        m_pageAgain->pageIn();
     }
     // Whether the page that has just come in leaves the selection as it is:
     // while "all" holds, and for the page a gathering asked for even when
@@ -294,6 +297,10 @@ protected:
     // The outcome of this list's batched actions: after a refusal it reads
     // the list again, sends again what is still there and says what was done.
     BatchedAction& batched() { return *m_batched; }
+    // A page of the list's own failed while an action is under way: the
+    // action's words end it, the rows stay, and the page is asked again once
+    // it has ended (true). False: the list says the failure itself.
+    bool pageFailedUnderAction();
     // Deletes chosen as a batched action: call asks the device service to
     // delete a batch of it (false: nothing went out), then sent shows that it
     // is on its way (the device's loading or the list's own). False when
@@ -301,36 +308,22 @@ protected:
     using DeleteCall = std::function<bool(ZandorilDevice& zr, const BatchedAction::Items& keys)>;
     bool startDelete(const BatchedAction::Items& chosen, const DeleteCall& call,
                      const std::function<void(ZandorilDevice& zr)>& sent);
-    // What an answer of a batched action tells it: sent, the entries that went
-    // out (in order), done, those the device says it did (all of sent when
-    // the answer is a success), and the list's own toast for a refusal that
-    // did nothing.
-    static BatchedAction::Answer answerOf(const APIBase& resp, const QMap<int, qint64>& sent,
-                                          const QMap<int, qint64>& done, int code, const QString& failure);
-    // The identity of a file as the list's reading gives it: a device
-    // file's id; an entry of attached storage or a Samba share its path with
-    // the size and time the listing gave.
-    static ItemIdentity identityOf(const ZrFileInfo& f);
-    static QSet<ItemIdentity> identitiesOf(const QList<ZrFileInfo>& files);
-    static BatchedAction::Items keysOfIds(const QMap<int, qint64>& ids);
-    static BatchedAction::Items keysOfFiles(const QList<ZrFileInfo>& files);
-    // The ids and paths items name, in order (the items' places as rows).
-    static QMap<int, qint64> idsOfKeys(const BatchedAction::Items& items);
-    // Where a copy of files goes, a device folder or a folder of attached
-    // storage, read by this list's service (see BatchedAction::Destination).
-    BatchedAction::Destination folderDestination(ZandorilDevice* zr, const QString& diskNo, qint64 folderId,
-                                                 const QList<ZrFileInfo>& files);
-    BatchedAction::Destination sambaRootDestination(ZandorilDevice* zr, const QString& serial,
-                                                    const QList<ZrFileInfo>& files);
-    static QHash<ItemIdentity, QString> namesOf(const QList<ZrFileInfo>& files);
-    // The destination of a copy into folder: a device or group folder by id,
-    // a USB folder by path; none (a refused copy is not sent again) for
-    // another kind.
-    BatchedAction::Destination copyDestination(ZandorilDevice* zr, const ZrFolderInfo& folder,
-                                               const QList<ZrFileInfo>& files);
-    BatchedAction::Destination pathDestination(ZandorilDevice* zr, Common::ExternalType type, const QString& path,
-                                               const QList<ZrFileInfo>& files);
-    static QStringList pathsOfKeys(const BatchedAction::Items& items);
+    // The outcome's reading of its own (ListReading::newReading): a list of
+    // this kind made by its invokable constructor, set as this one is
+    // (settleLike), bound to the same service, which no view shows.
+    ListReading* newReading(QObject* parent, std::function<void()> pageIn) override;
+    void endReading() override;
+    bool canRead() const override;
+    int entriesRead() const override { return rowCount(); }
+    qint64 sourceTotal() const override { return -1; }
+    // A list made for a reading takes what its pages go by from the list shown.
+    virtual void settleLike(const BaseListModel& shown);
+    bool isReading() const { return m_readingOnly; }
+    // A batched action has ended: the rows become those of whole (a list of
+    // this kind read whole, since its last request or before a first one
+    // done whole), where it is given, and the items that left go. Nothing by
+    // default.
+    virtual void actionSettled(const BatchedAction::Items& /*left*/, BaseListModel* /*whole*/) {}
     // What an operation acts on (chosen()), as files: the snapshot actOn runs
     // it on, else the selection now.
     FileSelection acting() const { return FileSelection(chosen()); }
@@ -362,16 +355,20 @@ private:
     void entriesLeftOut(int left, bool replace);
     // The device service took a batch of an operation of this list.
     void batchTaken(ZR_HANDLE handle, int done, int asked);
+    // The outcome's cover and its words, while it waits or reads.
+    void coverAction(const QString& words);
     int m_actionDone = 0;
     int m_actionTotal = 0;
+    QString m_actionWords;
+    bool m_outcomeCover = false; // the outcome showed the list's loading
+    bool m_readingOnly = false; // made for a reading: no view shows it
+    PageAgain* m_pageAgain = nullptr; // a child: a page failed under an action
     AllGathering m_gathering{this, *this};
     int m_pagesTaken = 0; // a failed page is not one
 
 protected:
-
     QPointer<QObject> m_zr;
     BatchedAction* m_batched = nullptr; // a child of the list
-    QPointer<DestinationNames> m_destination; // of the last copy, a child of the list
     QPointer<QObject> m_thumb;
     std::atomic<int> m_working{0};
     bool m_hasMore = true;

@@ -17,6 +17,13 @@ ComposeListModel::ComposeListModel(QObject* parent)
     connect(this, &QAbstractItemModel::modelReset, this, &BaseListModel::fileNumChanged);
 }
 
+void ComposeListModel::settleLike(const BaseListModel& shown)
+{
+    FileListModel::settleLike(shown);
+    if (const auto* list = qobject_cast<const ComposeListModel*>(&shown))
+        m_isSort = list->m_isSort;
+}
+
 void ComposeListModel::setIsSort(bool sort)
 {
     m_isSort = sort;

@@ -13,7 +13,7 @@ class ComposeListModel : public FileListModel {
     Q_PROPERTY(bool isSort READ isSort WRITE setIsSort NOTIFY isSortChanged)
     Q_PROPERTY(bool totalKnown READ totalKnown NOTIFY fileNumChanged)
 public:
-    explicit ComposeListModel(QObject* parent = nullptr);
+    Q_INVOKABLE explicit ComposeListModel(QObject* parent = nullptr);
 
     Q_INVOKABLE void fetchMore(const QModelIndex& parent) override;
     void bind(bool service) override;
@@ -21,6 +21,7 @@ public:
 
     bool isSort() const { return m_isSort; }
     void setIsSort(bool sort);
+    void settleLike(const BaseListModel& shown) override;
     // False while more rows may come: fileNum then counts the rows loaded so far.
     bool totalKnown() const { return !m_hasMore; }
     // The device never says how many there are: a "select all" reads the

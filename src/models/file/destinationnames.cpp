@@ -59,6 +59,55 @@ DestinationNames* DestinationNames::ofGroupFolder(ZandorilDevice* zr, qint64 gro
     return names;
 }
 
+BatchedAction::Destination DestinationNames::destinationOf(DestinationNames* reader, const QList<ZrFileInfo>& files)
+{
+    BatchedAction::Destination to;
+    for (const ZrFileInfo& f : files)
+        to.names.insert(ListReading::identityOf(f), f.name);
+    QPointer<DestinationNames> held(reader);
+    to.read = [held](Done done) { return held && held->read(std::move(done)); };
+    to.reader = reader;
+    return to;
+}
+
+BatchedAction::Destination DestinationNames::to(ZandorilDevice* zr, const ZrFolderInfo& folder,
+                                                const QList<ZrFileInfo>& files, QObject* parent)
+{
+    switch (folder.diskType) {
+    case ZrFolderInfo::DiskKind:
+        return toFolder(zr, folder.serialNo, folder.fid, files, parent);
+    case ZrFolderInfo::UsbKind:
+        return toPath(zr, Common::ET_UDisk, folder.filePath, files, parent);
+    case ZrFolderInfo::SambaKind:
+        // A share's root comes with its serial and no path.
+        return folder.filePath.isEmpty() ? toSambaShare(zr, folder.serialNo, files, parent)
+                                         : toPath(zr, Common::ET_Samba, folder.filePath, files, parent);
+    case ZrFolderInfo::GroupKind:
+        return destinationOf(ofGroupFolder(zr, folder.groupId, folder.fid, parent), files);
+    default:
+        return BatchedAction::Destination();
+    }
+}
+
+BatchedAction::Destination DestinationNames::toFolder(ZandorilDevice* zr, const QString& diskNo, qint64 folderId,
+                                                      const QList<ZrFileInfo>& files, QObject* parent)
+{
+    return destinationOf(ofFolder(zr, diskNo, folderId, parent), files);
+}
+
+BatchedAction::Destination DestinationNames::toPath(ZandorilDevice* zr, Common::ExternalType type,
+                                                    const QString& path, const QList<ZrFileInfo>& files,
+                                                    QObject* parent)
+{
+    return destinationOf(ofPath(zr, type, path, parent), files);
+}
+
+BatchedAction::Destination DestinationNames::toSambaShare(ZandorilDevice* zr, const QString& serial,
+                                                          const QList<ZrFileInfo>& files, QObject* parent)
+{
+    return destinationOf(ofSambaShare(zr, serial, parent), files);
+}
+
 bool DestinationNames::read(Done done)
 {
     // A reading still under way is let go: its answers no longer match.

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "models/file/batchedaction.h"
 #include "protocols/dirpathresp.h"
 #include "protocols/getexternalfileresp.h"
 #include "protocols/getpubfilelistresp.h"
 #include "protocols/getsamdisksresp.h"
+#include "types/zrfileinfo.h"
+#include "types/zrfolderinfo.h"
 #include "utils/common.h"
 #include "utils/zrhandles.h"
 
@@ -36,8 +39,22 @@ public:
     // nothing went out (done is not called).
     bool read(Done done);
 
+    // Where a copy of files goes, as the outcome of the copy reads it (the
+    // reader a child of parent): a folder of the device or of a group by id,
+    // a folder of attached storage or of a Samba share by path, a share's
+    // root by its serial; the name of each file.
+    static BatchedAction::Destination to(ZandorilDevice* zr, const ZrFolderInfo& folder,
+                                         const QList<ZrFileInfo>& files, QObject* parent);
+    static BatchedAction::Destination toFolder(ZandorilDevice* zr, const QString& diskNo, qint64 folderId,
+                                               const QList<ZrFileInfo>& files, QObject* parent);
+    static BatchedAction::Destination toPath(ZandorilDevice* zr, Common::ExternalType type, const QString& path,
+                                             const QList<ZrFileInfo>& files, QObject* parent);
+    static BatchedAction::Destination toSambaShare(ZandorilDevice* zr, const QString& serial,
+                                                   const QList<ZrFileInfo>& files, QObject* parent);
+
 private:
     explicit DestinationNames(ZandorilDevice* zr, QObject* parent);
+    static BatchedAction::Destination destinationOf(DestinationNames* reader, const QList<ZrFileInfo>& files);
     bool askPage();
     void took(bool ok, const QList<QString>& names, bool last);
     void end(bool whole);

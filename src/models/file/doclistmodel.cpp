@@ -13,6 +13,13 @@ DocListModel::DocListModel(QObject* parent)
 {
 }
 
+void DocListModel::settleLike(const BaseListModel& shown)
+{
+    FileListModel::settleLike(shown);
+    if (const auto* list = qobject_cast<const DocListModel*>(&shown))
+        m_isSort = list->m_isSort;
+}
+
 void DocListModel::setIsSort(bool sort)
 {
     m_isSort = sort;
@@ -66,7 +73,9 @@ void DocListModel::rSearchDocFilelist(ZR_HANDLE handle, QString keyword, SearchD
     cancelLading();
     if (resp.Failed()) {
         m_isLoading = false;
-        return toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
+        if (!pageFailedUnderAction())
+            toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
+        return;
     }
     takePage(resp.list, resp.totalPages, resp.fileNum);
 }

@@ -10,7 +10,7 @@ class DocListModel : public FileListModel {
     Q_OBJECT
     Q_PROPERTY(bool isSort READ isSort WRITE setIsSort NOTIFY isSortChanged)
 public:
-    explicit DocListModel(QObject* parent = nullptr);
+    Q_INVOKABLE explicit DocListModel(QObject* parent = nullptr);
 
     Q_INVOKABLE void fetchMore(const QModelIndex& parent) override;
     void bind(bool service) override;
@@ -18,6 +18,7 @@ public:
 
     bool isSort() const { return m_isSort; }
     void setIsSort(bool sort);
+    void settleLike(const BaseListModel& shown) override;
 
 signals:
     void isSortChanged();

@@ -1,5 +1,7 @@
 #include "filelistmodel.h"
 
+#include "models/file/destinationnames.h"
+
 #include "protocols/replywords.h"
 #include "storages/zandorildevice.h"
 #include "types/deviceinfo.h"
@@ -162,6 +164,52 @@ void FileListModel::putRows(const QList<ZrFileInfo>& fresh, bool replace)
     }
 }
 
+void FileListModel::settleLike(const BaseListModel& shown)
+{
+    BaseListModel::settleLike(shown);
+    if (const auto* list = qobject_cast<const FileListModel*>(&shown)) {
+        m_my = list->m_my;
+        m_isFileModel = list->m_isFileModel;
+    }
+}
+
+void FileListModel::actionSettled(const BatchedAction::Items& left, BaseListModel* whole)
+{
+    if (auto* read = qobject_cast<FileListModel*>(whole))
+        takeRowsOf(*read);
+    if (!left.isEmpty()) {
+        const QSet<ItemIdentity> gone(left.cbegin(), left.cend());
+        const int removed = removeAllIn(m_list, [&gone](const ZrFileInfo& f) { return gone.contains(identityOf(f)); });
+        m_loadNum = qMax(0, m_loadNum - removed);
+        setFileNum(qMax<qint64>(0, m_fileNum - removed));
+    }
+    stateChanged(OT_Page);
+}
+
+void FileListModel::takeRowsOf(const FileListModel& read)
+{
+    const auto byId = [](const ZrFileInfo& f) { return f.id != 0 && !f.isUsb && !f.isSamba; };
+    m_selectedItems.clear();
+    const bool byIds = std::all_of(m_list.cbegin(), m_list.cend(), byId)
+        && std::all_of(read.m_list.cbegin(), read.m_list.cend(), byId);
+    if (byIds) {
+        layOverRows(m_list, read.m_list, [](const ZrFileInfo& f) { return f.id; }, rowMoves());
+        if (!m_list.isEmpty())
+            emit dataChanged(index(0), index(m_list.size() - 1));
+    } else {
+        beginResetModel();
+        m_list = read.m_list;
+        endResetModel();
+    }
+    m_pageNo = read.m_pageNo;
+    m_loadNum = read.m_loadNum;
+    m_hasMore = read.m_hasMore;
+    m_listOrder = read.m_listOrder;
+    m_listingMoved = read.m_listingMoved;
+    setFileNum(read.m_fileNum);
+    emit loadFileNumChanged();
+}
+
 bool FileListModel::changedWhileGathered() const
 {
     return listingDiffers();
@@ -194,11 +242,14 @@ void FileListModel::listFailed(const APIBase& resp, bool toastWithRows)
 {
     m_isLoading = false;
     const QString message = QString::fromStdString(resp.message);
+    // A page under an action: its words say what happened, the rows stay.
+    if (pageFailedUnderAction())
+        return;
     if (m_list.isEmpty())
         setDefaultState(DS_Error, message);
     // A page "select all" asked for: its words say the failure, and what is
-    // selected; a page an action's outcome reads again: its words do.
-    if (gatheringFailed(message) || batched().reading())
+    // selected.
+    if (gatheringFailed(message))
         return;
     if (!m_list.isEmpty() || toastWithRows)
         notifyStatus(resp.code, message, ToastError);
@@ -810,7 +861,7 @@ void FileListModel::rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows, Delete
     if (ZandorilDevice* zr = device())
         zr->cancelLading();
     const QString failure = ReplyWords::ofFailed(resp);
-    if (batched().answered(answerOf(resp, rows, resp.batches.done, kDeleteFailed, failure)))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, rows, resp.batches.done, kDeleteFailed, failure)))
         return;
     if (resp.Failed())
         return toastFailure(kDeleteFailed, failure);
@@ -857,7 +908,7 @@ void FileListModel::rFileMove(ZR_HANDLE handle, APIBase resp, QMap<int, qint64> 
     // The files go one by one and the first refusal stops the rest: the
     // answer does not tell which went.
     const QString failure = ReplyWords::ofFailed(resp);
-    if (batched().answered(answerOf(resp, rows, {}, kMoveFailed, failure)))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, rows, {}, kMoveFailed, failure)))
         return;
     if (resp.Failed())
         return toastFailure(kMoveFailed, failure);
@@ -889,7 +940,7 @@ void FileListModel::fileCopyTo(QVariantMap target)
             zr.fileCopy(opHandle(), 0, to, 0, ids, QStringList());
             return true;
         },
-        copyDestination(device(), to, acting().files));
+        DestinationNames::to(device(), to, acting().files, this));
 }
 
 void FileListModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
@@ -899,7 +950,8 @@ void FileListModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
     cancelLading();
     // The answer names no file: the outcome knows what it sent, and reads
     // the destination after a refusal.
-    if (batched().answered(answerOf(resp, {}, {}, ToastCode::Failure, QString::fromStdString(resp.message))))
+    if (batched().answered(
+            BatchedAction::Answer::ofIds(resp, {}, {}, ToastCode::Failure, QString::fromStdString(resp.message))))
         return;
     if (resp.Failed()) {
         toastFailure(ToastCode::Failure, QString::fromStdString(resp.message));
@@ -924,8 +976,8 @@ void FileListModel::startCopyOut(qint64 kind, const QString& target)
                      return kind == 2 ? zr.diskCopyToUsb(opHandle(), target, ids)
                                       : zr.diskCopyToSamb(opHandle(), target, QString(), ids);
                  },
-                 kind == 2 ? pathDestination(device(), Common::ET_UDisk, target, acting().files)
-                           : sambaRootDestination(device(), target, acting().files));
+                 kind == 2 ? DestinationNames::toPath(device(), Common::ET_UDisk, target, acting().files, this)
+                           : DestinationNames::toSambaShare(device(), target, acting().files, this));
 }
 
 bool FileListModel::copiedOut(const APIBase& resp, const QMap<int, qint64>& rows)
@@ -933,7 +985,7 @@ bool FileListModel::copiedOut(const APIBase& resp, const QMap<int, qint64>& rows
     cancelLading();
     // What the device did of a refused copy is read at its destination.
     const QString failure = QString::fromStdString(resp.message);
-    if (batched().answered(answerOf(resp, rows, {}, ToastCode::Failure, failure)))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, rows, {}, ToastCode::Failure, failure)))
         return true;
     if (resp.Failed())
         toastFailure(ToastCode::Failure, failure);
@@ -1072,7 +1124,7 @@ bool FileListModel::shareEnded(int code, const QString& message)
     const APIBase resp(code, message.toStdString());
     // The answer names no file (the outcome knows what it sent); the device
     // checks every file before it shares any.
-    if (batched().answered(answerOf(resp, {}, {}, ToastCode::Failure, message).checkedFirst()))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, {}, {}, ToastCode::Failure, message).checkedFirst()))
         return true;
     if (resp.Failed())
         toastFailure(ToastCode::Failure, message);
@@ -1124,7 +1176,7 @@ void FileListModel::rFileCollect(ZR_HANDLE handle, QMap<int, qint64> rows, bool 
         return;
     cancelLading();
     const QString failure = ReplyWords::ofFailed(resp);
-    if (batched().answered(answerOf(resp, rows, {}, kCollectFailed, failure)))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, rows, {}, kCollectFailed, failure)))
         return;
     if (resp.Failed())
         return toastFailure(kCollectFailed, failure);
@@ -1166,7 +1218,7 @@ void FileListModel::rLabelRelate(ZR_HANDLE handle, QMap<int, qint64> rows, QList
         return;
     cancelLading();
     const QString failure = ReplyWords::ofFailed(resp);
-    if (batched().answered(answerOf(resp, rows, {}, ToastCode::Failure, failure)))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, rows, {}, ToastCode::Failure, failure)))
         return;
     if (resp.Failed())
         return toastFailure(ToastCode::Failure, failure);
@@ -1183,7 +1235,7 @@ void FileListModel::rDelLabelRelate(
         return;
     cancelLading();
     const QString failure = ReplyWords::ofFailed(resp);
-    if (batched().answered(answerOf(resp, rows, {}, ToastCode::Failure, failure)))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, rows, {}, ToastCode::Failure, failure)))
         return;
     if (resp.Failed())
         return toastFailure(ToastCode::Failure, failure);
@@ -1211,7 +1263,7 @@ void FileListModel::rFileMoveToSafeBox(ZR_HANDLE handle, QMap<int, qint64> rows,
         return;
     cancelLading();
     const QString failure = ReplyWords::ofFailed(resp);
-    if (batched().answered(answerOf(resp, rows, {}, kSafeBoxFailed, failure)))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, rows, {}, kSafeBoxFailed, failure)))
         return;
     if (resp.Failed())
         return toastFailure(kSafeBoxFailed, failure);

@@ -36,7 +36,8 @@ class FileListModel : public BaseListModel {
     Q_PROPERTY(QVariantMap my READ my WRITE setMy NOTIFY myChanged)
     Q_PROPERTY(bool isFileModel READ isFileModel WRITE setIsFileModel NOTIFY isFileModelChanged)
 public:
-    explicit FileListModel(QObject* parent = nullptr);
+    // Invokable: the outcome of a batched action reads into a list of its own kind.
+    Q_INVOKABLE explicit FileListModel(QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -150,6 +151,11 @@ protected:
     qint64 sourceTotal() const override { return m_fileNum; }
     // Its items as a batched action's reading and "select all" count them.
     QSet<ItemIdentity> readingItems() const override { return identitiesOf(m_list); }
+    void settleLike(const BaseListModel& shown) override;
+    void actionSettled(const BatchedAction::Items& left, BaseListModel* whole) override;
+    // The rows become those of a whole reading of this kind; rows still
+    // there keep their place.
+    void takeRowsOf(const FileListModel& read);
     // Nothing selected: the info toast, and false.
     bool requireSelection(int code = 100200);
     // A request the device service refused to send: the network toast.
@@ -186,6 +192,9 @@ protected:
     // Takes the first of rows that matches out of the list; false when none does.
     template <typename Rows, typename Match>
     bool removeFirstIn(Rows& rows, Match matches);
+    // Takes every row that matches out of the list; gives how many.
+    template <typename Rows, typename Match>
+    int removeAllIn(Rows& rows, Match matches);
     // The selected Samba entries copied into a device folder, and the answer
     // (failure: its toast, else the page state and the success toast). Each
     // list passes its own texts: their translations differ.
@@ -247,6 +256,21 @@ private:
     PagesInFlight m_inFlight;
     RowTally m_tally{this, m_list, SelectedRole};
 };
+
+template <typename Rows, typename Match>
+int FileListModel::removeAllIn(Rows& rows, Match matches)
+{
+    int removed = 0;
+    for (int row = rows.size() - 1; row >= 0; --row) {
+        if (!matches(rows.at(row)))
+            continue;
+        beginRemoveRows(QModelIndex(), row, row);
+        rows.removeAt(row);
+        endRemoveRows();
+        ++removed;
+    }
+    return removed;
+}
 
 template <typename Rows, typename Match>
 bool FileListModel::removeFirstIn(Rows& rows, Match matches)

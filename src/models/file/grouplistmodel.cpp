@@ -114,8 +114,8 @@ void GroupListModel::rMediaFilelist(ZR_HANDLE handle, GetMediaFileGroupResp resp
     if (resp.Failed()) {
         m_isLoading = false;
         // A page "select all" asked for: its words say the failure, and what is
-        // selected; a page an action's outcome reads again: its words do.
-        if (!gatheringFailed(QString::fromStdString(resp.message)) && !batched().reading())
+        // selected; a page under an action: its words do.
+        if (!pageFailedUnderAction() && !gatheringFailed(QString::fromStdString(resp.message)))
             toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
         stateChanged(OT_Page);
         return;
@@ -124,20 +124,7 @@ void GroupListModel::rMediaFilelist(ZR_HANDLE handle, GetMediaFileGroupResp resp
     // page bring the last one held again, which is no second row. The first
     // page starts a listing of its own (the list read again).
     const QList<ZrFileInfo> fresh = newEntries(files(), resp.list, m_loadNum == 0);
-    QStringList keys;
-    QHash<QString, QList<ZrFileInfo>> byKey;
-    for (ZrFileInfo f : fresh) {
-        const QString key = f.sectionName();
-        if (!byKey.contains(key))
-            keys << key;
-        byKey[key].append(f);
-    }
-    // A day that takes a page drops its selection; the group's own page
-    // rule (below) says what stays selected.
-    m_groupSelecting = true;
-    for (const QString& key : qAsConst(keys))
-        addToSection(key, byKey.value(key));
-    m_groupSelecting = false;
+    addToSections(fresh);
     keepAll(); // days that grew
     if (resp.list.size() < kPageSize)
         m_hasMore = false;
@@ -148,6 +135,46 @@ void GroupListModel::rMediaFilelist(ZR_HANDLE handle, GetMediaFileGroupResp resp
     emit isAllChanged();
     emit isCheckChanged();
     stateChanged(OT_Page);
+}
+
+void GroupListModel::addToSections(const QList<ZrFileInfo>& files)
+{
+    QStringList keys;
+    QHash<QString, QList<ZrFileInfo>> byKey;
+    for (ZrFileInfo f : files) {
+        const QString key = f.sectionName();
+        if (!byKey.contains(key))
+            keys << key;
+        byKey[key].append(f);
+    }
+    // A day that takes a page drops its selection; the group's own page
+    // rule says what stays selected.
+    m_groupSelecting = true;
+    for (const QString& key : qAsConst(keys))
+        addToSection(key, byKey.value(key));
+    m_groupSelecting = false;
+}
+
+void GroupListModel::actionSettled(const BatchedAction::Items& left, BaseListModel* whole)
+{
+    if (auto* read = qobject_cast<GroupListModel*>(whole)) {
+        refreshData();
+        addToSections(read->files());
+        m_loadNum = read->m_loadNum;
+        m_hasMore = read->m_hasMore;
+        m_listingMoved = read->m_listingMoved;
+        setFileNum(read->m_fileNum);
+    }
+    if (!left.isEmpty()) {
+        const QMap<int, qint64> ids = idsOfKeys(left);
+        const auto split = rowsOf(ids.values());
+        int gone = 0;
+        for (auto it = split.cbegin(); it != split.cend(); ++it)
+            gone += m_sections.at(it.key())->rFileDelete(handle(), it.value());
+        m_loadNum = qMax(0, m_loadNum - gone);
+    }
+    announceHeaders();
+    announceState(OT_Page);
 }
 
 void GroupListModel::refreshData()
@@ -598,7 +625,8 @@ void GroupListModel::rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows, Delet
         return;
     cancelLading();
     const QString failure = ReplyWords::ofFailed(resp);
-    if (batched().answered(answerOf(resp, rows, resp.batches.done, 100231, failure)) || failed(resp, 100231, failure))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, rows, resp.batches.done, 100231, failure))
+        || failed(resp, 100231, failure))
         return;
     const auto split = rowsOf(rows.values());
     int gone = 0;
@@ -615,7 +643,8 @@ void GroupListModel::rFileMove(ZR_HANDLE handle, APIBase resp, QMap<int, qint64>
         return;
     cancelLading();
     const QString failure = ReplyWords::ofFailed(resp);
-    if (batched().answered(answerOf(resp, rows, {}, 100241, failure)) || failed(resp, 100241, failure))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, rows, {}, 100241, failure))
+        || failed(resp, 100241, failure))
         return;
     done(100240, OT_Move, rows.values());
 }
@@ -626,7 +655,8 @@ void GroupListModel::rFileMoveToSafeBox(ZR_HANDLE handle, QMap<int, qint64> rows
         return;
     cancelLading();
     const QString failure = ReplyWords::ofFailed(resp);
-    if (batched().answered(answerOf(resp, rows, {}, 100251, failure)) || failed(resp, 100251, failure))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, rows, {}, 100251, failure))
+        || failed(resp, 100251, failure))
         return;
     const auto split = rowsOf(rows.values());
     int gone = 0;
@@ -642,7 +672,8 @@ void GroupListModel::rFileCollect(ZR_HANDLE handle, QMap<int, qint64> rows, bool
         return;
     cancelLading();
     const QString failure = ReplyWords::ofFailed(resp);
-    if (batched().answered(answerOf(resp, rows, {}, 100261, failure)) || failed(resp, 100261, failure))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, rows, {}, 100261, failure))
+        || failed(resp, 100261, failure))
         return;
     const auto split = rowsOf(rows.values());
     for (auto it = split.cbegin(); it != split.cend(); ++it)
@@ -658,7 +689,7 @@ void GroupListModel::rLabelRelate(ZR_HANDLE handle, QMap<int, qint64> rows, QLis
         return;
     cancelLading();
     const QString failure = ReplyWords::ofFailed(resp);
-    if (batched().answered(answerOf(resp, rows, {}, ToastCode::Failure, failure))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, rows, {}, ToastCode::Failure, failure))
         || failed(resp, ToastCode::Failure, failure))
         return;
     done(ToastCode::Success, OT_AddToLabel, rows.values());

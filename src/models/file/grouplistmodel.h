@@ -20,7 +20,7 @@ class GroupListModel : public FileListModel {
 public:
     static constexpr qint64 kRowBits = 24;
 
-    explicit GroupListModel(QObject* parent = nullptr);
+    Q_INVOKABLE explicit GroupListModel(QObject* parent = nullptr);
     ~GroupListModel() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -123,11 +123,15 @@ protected:
     bool confirmsByReadingAgain() const override { return true; }
     // The files of every day: a day's header is no item.
     QSet<ItemIdentity> readingItems() const override { return identitiesOf(files()); }
+    int entriesRead() const override { return m_loadNum; }
+    void actionSettled(const BatchedAction::Items& left, BaseListModel* whole) override;
 
 private:
     // Every day's files, day after day.
     QList<ZrFileInfo> files() const;
     void addToSection(const QString& key, const QList<ZrFileInfo>& files);
+    // Files put into the days they belong to, in their order.
+    void addToSections(const QList<ZrFileInfo>& files);
     void announceHeaders();
     // The headers and the selection's counts, after the days' selection changed.
     void announceSelected();

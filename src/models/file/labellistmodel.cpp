@@ -87,6 +87,13 @@ QVariant LabelListModel::data(const QModelIndex& index, int role) const
     }
 }
 
+void LabelListModel::settleLike(const BaseListModel& shown)
+{
+    FileListModel::settleLike(shown);
+    if (const auto* list = qobject_cast<const LabelListModel*>(&shown))
+        m_label = list->m_label;
+}
+
 bool LabelListModel::canFetchMore(const QModelIndex& parent) const
 {
     return isFileModel() ? FileListModel::canFetchMore(parent) : m_hasMore;
@@ -243,6 +250,9 @@ void LabelListModel::rLabelFilelist(ZR_HANDLE handle, qint64 labelId, GetLabelFi
     cancelLading();
     if (resp.Failed()) {
         m_isLoading = false;
+        // A page under an action: its words say what happened, the rows stay.
+        if (pageFailedUnderAction())
+            return;
         if (m_list.isEmpty())
             setDefaultState(DS_Error, QString::fromStdString(resp.message));
         return notifyStatus(resp.code, QString::fromStdString(resp.message), ToastError);
@@ -259,7 +269,9 @@ void LabelListModel::rSearchLabelFilelist(ZR_HANDLE handle, qint64 labelId, QStr
     cancelLading();
     if (resp.Failed()) {
         m_isLoading = false;
-        return toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
+        if (!pageFailedUnderAction())
+            toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
+        return;
     }
     takePage(resp.list, resp.totalPages, resp.fileNum);
 }
@@ -585,7 +597,7 @@ void LabelListModel::leftLabel(const QMap<int, qint64>& rows, const APIBase& res
 {
     cancelLading();
     const QString failure = ReplyWords::ofFailed(resp);
-    if (batched().answered(answerOf(resp, rows, {}, ToastCode::Failure, failure)))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, rows, {}, ToastCode::Failure, failure)))
         return;
     if (resp.Failed())
         return toastFailure(ToastCode::Failure, failure);

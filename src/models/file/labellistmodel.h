@@ -17,7 +17,7 @@
 class LabelListModel : public FileListModel {
     Q_OBJECT
 public:
-    explicit LabelListModel(QObject* parent = nullptr);
+    Q_INVOKABLE explicit LabelListModel(QObject* parent = nullptr);
     ~LabelListModel() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -27,6 +27,7 @@ public:
 
     QVariantMap my() const override { return m_label.toJSValue(); }
     void setMy(QVariantMap my) override;
+    void settleLike(const BaseListModel& shown) override;
     bool isFileModel() const override { return m_label.id != 0; }
     Q_INVOKABLE QVariantMap get(int row) override;
     Q_INVOKABLE QList<int> getSelectIds() const;

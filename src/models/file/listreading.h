@@ -1,15 +1,24 @@
 #pragma once
 
 #include "models/file/itemidentity.h"
+#include "types/zrfileinfo.h"
 
 #include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QSet>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+
+class QObject;
 
 // What the outcome of a batched action reads of its list, implemented once by
-// each list: its items now, by identity, and its own pages. A reading is
-// whole when every page it asked for was taken in, whatever the pages did to
-// the rows (a page of a list by day may add no row at all).
+// each list: its items now, by identity, its own pages, and a reading of its
+// own. A reading is whole when every page it asked for was taken in, whatever
+// the pages did to the rows (a page of a list by day may add no row at all).
+// The outcome reads into a reading of its own (newReading()), never into the
+// rows a view shows: those stay as they are until the action has ended.
 class ListReading {
 public:
     // The items the rows hold now.
@@ -23,6 +32,39 @@ public:
     // How many page answers the list has taken in so far; a failed page
     // leaves it as it was.
     virtual int pagesTaken() const = 0;
+    // How far a reading has come: the entries it holds, and how many its
+    // source says there are (-1: it does not say).
+    virtual int entriesRead() const = 0;
+    virtual qint64 sourceTotal() const { return -1; }
+    // Its items in the order of a listing that never moves an item that
+    // stays (a recycle bin, by the time of deletion): a reading that has
+    // passed the place of every item it looks for can stop there. Empty
+    // where the order may change.
+    virtual ItemIdentities itemsInOrder() const { return {}; }
+    // The same listing read into rows of its own, which no view shows: a
+    // list of the same kind, set as this one is, a child of parent, each of
+    // whose page answers calls pageIn (queued). Null where none can be made.
+    virtual ListReading* newReading(QObject* parent, std::function<void()> pageIn)
+    {
+        Q_UNUSED(parent)
+        Q_UNUSED(pageIn)
+        return nullptr;
+    }
+    // A reading newReading() made is no longer needed: it goes.
+    virtual void endReading() {}
+    // Whether a page can go out now (false: the device is offline).
+    virtual bool canRead() const { return true; }
+
+    // An item as a reading gives it: a device file's id; an entry of
+    // attached storage or a Samba share its path with the size and time the
+    // listing gave.
+    static ItemIdentity identityOf(const ZrFileInfo& f);
+    static QSet<ItemIdentity> identitiesOf(const QList<ZrFileInfo>& files);
+    static ItemIdentities keysOfIds(const QMap<int, qint64>& ids);
+    static ItemIdentities keysOfFiles(const QList<ZrFileInfo>& files);
+    // The ids and the paths items name, in order (the items' places as rows).
+    static QMap<int, qint64> idsOfKeys(const ItemIdentities& items);
+    static QStringList pathsOfKeys(const ItemIdentities& items);
 
 protected:
     ~ListReading() = default;

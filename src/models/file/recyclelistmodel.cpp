@@ -128,7 +128,8 @@ void RecycleListModel::rRecycleDeleteFile(ZR_HANDLE handle, QMap<int, qint64> ro
     if (ZandorilDevice* zr = device())
         zr->cancelLading();
     if (batched().answered(
-            answerOf(resp, rows, resp.batches.done, kBinFailed, QString::fromStdString(resp.message))))
+            BatchedAction::Answer::ofIds(resp, rows, resp.batches.done, kBinFailed,
+                                         QString::fromStdString(resp.message))))
         return;
     if (resp.Failed())
         return toastFailure(kBinFailed, QString::fromStdString(resp.message));
@@ -158,7 +159,8 @@ void RecycleListModel::rRecycleRestoreFile(ZR_HANDLE handle, QMap<int, qint64> r
     // In batches: the device restores in order up to a refusal, which the
     // answer places only at its batch.
     if (batched().answered(
-            answerOf(resp, rows, resp.batches.done, kBinFailed, QString::fromStdString(resp.message))))
+            BatchedAction::Answer::ofIds(resp, rows, resp.batches.done, kBinFailed,
+                                         QString::fromStdString(resp.message))))
         return;
     if (resp.Failed())
         return toastFailure(kBinFailed, QString::fromStdString(resp.message));

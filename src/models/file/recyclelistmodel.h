@@ -10,7 +10,7 @@
 class RecycleListModel : public FileListModel {
     Q_OBJECT
 public:
-    explicit RecycleListModel(QObject* parent = nullptr);
+    Q_INVOKABLE explicit RecycleListModel(QObject* parent = nullptr);
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Q_INVOKABLE void fetchMore(const QModelIndex& parent) override;
@@ -20,6 +20,9 @@ public:
     Q_INVOKABLE void fileRestore() override;
     void bind(bool service) override;
     void unbind() override {}
+    // The bin lists by the time of deletion, the last first: an entry that
+    // stays keeps its place.
+    ItemIdentities itemsInOrder() const override { return keysOfFiles(m_list); }
 
 public slots:
     void rRecycleFilelist(ZR_HANDLE handle, GetRecycleListResp resp);

@@ -40,11 +40,21 @@ void SafeBoxListModel::bind(bool service)
     connect(zr, &ZandorilDevice::rSearchSafetyBoxFile, this, &SafeBoxListModel::rSearchSafetyBoxFile, how);
     connect(zr, &ZandorilDevice::rRemoveFromSafetyBox, this, &SafeBoxListModel::rRemoveFromSafetyBox, how);
     connect(zr, &ZandorilDevice::rFileMoveToSafeBox2, this, &SafeBoxListModel::rFileMoveToSafeBox2, how);
-    // Only the top of the safe box asks for the password; pages under it are open.
+    // Only the top of the safe box asks for the password; pages under it are
+    // open, and so is a reading of a box the user opened.
+    if (isReading())
+        return;
     if (m_my.id == 0 && m_keyword.isEmpty())
         safeBoxStartup();
     else
         setSafePhase(SP_Empty);
+}
+
+void SafeBoxListModel::settleLike(const BaseListModel& shown)
+{
+    FileListModel::settleLike(shown);
+    if (const auto* box = qobject_cast<const SafeBoxListModel*>(&shown))
+        m_phase = box->m_phase;
 }
 
 void SafeBoxListModel::safeBoxStartup()
@@ -172,7 +182,9 @@ void SafeBoxListModel::rGetSafetyBoxList(ZR_HANDLE handle, qint64 fileId, int fi
     cancelLading();
     if (resp.Failed()) {
         m_isLoading = false;
-        toastFailure(ToastCode::Failure, QString::fromStdString(resp.message));
+        // A page under an action: its words say what happened.
+        if (!pageFailedUnderAction())
+            toastFailure(ToastCode::Failure, QString::fromStdString(resp.message));
         return stateChanged(OT_Page);
     }
     takePage(resp.list, resp.totalPages, resp.fileNum);
@@ -189,7 +201,8 @@ void SafeBoxListModel::rSearchSafetyBoxFile(ZR_HANDLE handle, qint64 fileId, QSt
     cancelLading();
     if (resp.Failed()) {
         m_isLoading = false;
-        toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
+        if (!pageFailedUnderAction())
+            toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
         stateChanged(OT_Page);
         return dataCheck();
     }
@@ -249,7 +262,7 @@ void SafeBoxListModel::rRemoveFromSafetyBox(ZR_HANDLE handle, qint64 dirId, QStr
     cancelLading();
     const QString failure = ReplyWords::ofFailed(resp);
     // In batches: those the device took before a refusal are done.
-    if (batched().answered(answerOf(resp, fileIds, resp.batches.done, kMoveOutFailed, failure)))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, fileIds, resp.batches.done, kMoveOutFailed, failure)))
         return;
     if (resp.Failed())
         return toastFailure(kMoveOutFailed, failure);
@@ -277,7 +290,7 @@ void SafeBoxListModel::rFileMoveToSafeBox2(ZR_HANDLE handle, QString diskNo, QMa
         return;
     cancelLading();
     const QString failure = ReplyWords::ofFailed(resp);
-    if (batched().answered(answerOf(resp, fileIds, {}, ToastCode::Failure, failure)))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, fileIds, {}, ToastCode::Failure, failure)))
         return;
     if (resp.Failed())
         return toastFailure(ToastCode::Failure, failure);

@@ -23,7 +23,7 @@ public:
     };
     Q_ENUM(SafePhase)
 
-    explicit SafeBoxListModel(QObject* parent = nullptr);
+    Q_INVOKABLE explicit SafeBoxListModel(QObject* parent = nullptr);
 
     SafePhase safePhase() const { return m_phase; }
     void setSafePhase(SafePhase phase);
@@ -42,6 +42,8 @@ public:
     void dataCheck() override;
     void bind(bool service) override;
     void unbind() override {}
+    // A reading of the box is as open as the list shown.
+    void settleLike(const BaseListModel& shown) override;
 
 signals:
     void safePhaseChanged();

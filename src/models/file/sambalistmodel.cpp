@@ -1,5 +1,6 @@
 #include "sambalistmodel.h"
 
+#include "models/file/destinationnames.h"
 #include "models/file/disklistmodel.h"
 #include "protocols/replywords.h"
 #include "storages/zandorildevice.h"
@@ -152,11 +153,14 @@ void SambaListModel::rExternalPath(ZR_HANDLE handle, Common::ExternalType type, 
     if (rsp.Failed()) {
         m_isLoading = false;
         const QString message = QString::fromStdString(rsp.message);
+        // A page under an action: its words say what happened, the rows stay.
+        if (pageFailedUnderAction())
+            return;
         if (m_rows.isEmpty())
             setDefaultState(DS_Error, message);
         // A page "select all" asked for: its words say the failure, and what is
-        // selected; a page an action's outcome reads again: its words do.
-        else if (!gatheringFailed(message) && !batched().reading())
+        // selected.
+        else if (!gatheringFailed(message))
             toastFailure(rsp.code, message);
         return;
     }
@@ -230,6 +234,35 @@ void SambaListModel::chooseAgain(const BatchedAction::Items& items)
             rows << row;
     }
     selectRows(rows);
+}
+
+void SambaListModel::settleLike(const BaseListModel& shown)
+{
+    FileListModel::settleLike(shown);
+    if (const auto* list = qobject_cast<const SambaListModel*>(&shown)) {
+        m_folder = list->m_folder;
+        m_disks = list->m_disks;
+    }
+}
+
+void SambaListModel::actionSettled(const BatchedAction::Items& left, BaseListModel* whole)
+{
+    if (auto* read = qobject_cast<SambaListModel*>(whole)) {
+        m_selectedItems.clear();
+        beginResetModel();
+        m_rows = read->m_rows;
+        endResetModel();
+        m_pageNo = read->m_pageNo;
+        m_hasMore = read->m_hasMore;
+        m_listingMoved = read->m_listingMoved;
+    }
+    if (!left.isEmpty()) {
+        const QSet<ItemIdentity> gone(left.cbegin(), left.cend());
+        removeAllIn(m_rows, [&gone](const USBInfo& e) {
+            return gone.contains(ItemIdentity::ofEntry(e.filePath, e.fileLen, e.lastModified));
+        });
+    }
+    stateChanged(OT_Page);
 }
 
 QVariant SambaListModel::idOfRow(int row) const
@@ -318,7 +351,7 @@ void SambaListModel::fileCopyTo(QVariantMap target)
                 zr->fileCopy(opHandle(), copySourceKind(), folder, 0, QMap<int, qint64>(), paths);
             return zr != nullptr;
         },
-        copyDestination(device(), folder, acting().files));
+        DestinationNames::to(device(), folder, acting().files, this));
 }
 
 void SambaListModel::startCopy(const std::function<bool(const QStringList& paths)>& send,
@@ -355,13 +388,13 @@ void SambaListModel::fileCopyTo2(qint64 saveDirId, QString diskSerial)
     const auto send = [this, saveDirId, diskSerial](const QStringList& paths) {
         return sendCopyToDisk(saveDirId, diskSerial, paths);
     };
-    startCopy(send, folderDestination(device(), diskSerial, saveDirId, acting().files));
+    startCopy(send, DestinationNames::toFolder(device(), diskSerial, saveDirId, acting().files, this));
 }
 
 void SambaListModel::copiedToDisk(const APIBase& rsp, const QString& failure, OperType kind)
 {
     cancelLading();
-    if (batched().answered(answerOf(rsp, {}, {}, ToastCode::Failure, failure)))
+    if (batched().answered(BatchedAction::Answer::ofIds(rsp, {}, {}, ToastCode::Failure, failure)))
         return;
     if (rsp.Failed())
         return toastFailure(ToastCode::Failure, failure);

@@ -21,7 +21,7 @@ class SambaListModel : public FileListModel {
     // False while more pages may come: the rows loaded are no total yet.
     Q_PROPERTY(bool totalKnown READ totalKnown NOTIFY loadFileNumChanged)
 public:
-    explicit SambaListModel(QObject* parent = nullptr);
+    Q_INVOKABLE explicit SambaListModel(QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -94,6 +94,8 @@ protected:
     QSet<ItemIdentity> readingItems() const override;
     void chooseAgain(const BatchedAction::Items& items) override;
     using FileListModel::chooseAgain;
+    void settleLike(const BaseListModel& shown) override;
+    void actionSettled(const BatchedAction::Items& left, BaseListModel* whole) override;
     // An entry copy from this storage names every entry first.
     // Starts the copy of what an operation acts on: send sends it for the
     // paths given (false: nothing went out).

@@ -45,7 +45,8 @@ void SearchListModel::bind(bool service)
 void SearchListModel::searchFailed(const APIBase& resp, bool media)
 {
     m_isLoading = false;
-    toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
+    if (!pageFailedUnderAction())
+        toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
     if (media)
         stateChanged(OT_Page);
 }

@@ -9,7 +9,7 @@
 class SearchListModel : public FileListModel {
     Q_OBJECT
 public:
-    explicit SearchListModel(QObject* parent = nullptr);
+    Q_INVOKABLE explicit SearchListModel(QObject* parent = nullptr);
 
     Q_INVOKABLE void fetchMore(const QModelIndex& parent) override;
     void bind(bool service) override;

@@ -44,7 +44,7 @@ void UsbListModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
     cancelLading();
     // What the device did of a refused copy is read at its destination.
     const QString failure = QString::fromStdString(resp.message);
-    if (batched().answered(answerOf(resp, {}, {}, resp.code, failure)))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, {}, {}, resp.code, failure)))
         return;
     if (resp.Failed())
         return toastFailure(resp.code, QString::fromStdString(resp.message));

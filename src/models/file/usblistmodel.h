@@ -10,7 +10,7 @@
 class UsbListModel : public SambaListModel {
     Q_OBJECT
 public:
-    explicit UsbListModel(QObject* parent = nullptr);
+    Q_INVOKABLE explicit UsbListModel(QObject* parent = nullptr);
 
 public slots:
     void onFileCopy(ZR_HANDLE handle, APIBase resp);

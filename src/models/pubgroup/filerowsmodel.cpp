@@ -142,6 +142,27 @@ void FileRowsModel::takeRows(const QList<ZrFileInfo>& rows, bool replace)
     }
 }
 
+void FileRowsModel::actionSettled(const BatchedAction::Items& left, BaseListModel* whole)
+{
+    clearSelection();
+    if (auto* read = qobject_cast<FileRowsModel*>(whole)) {
+        layOverRows(m_rows, read->m_rows, [](const ZrFileInfo& f) { return f.id; }, rowMoves());
+        if (!m_rows.isEmpty())
+            emit dataChanged(index(0), index(m_rows.size() - 1));
+        m_loadNum = read->m_loadNum;
+        m_hasMore = read->m_hasMore;
+        m_listingMoved = read->m_listingMoved;
+        setFileNum(read->m_fileNum);
+    }
+    if (!left.isEmpty()) {
+        const int gone = removeIds(idsOfKeys(left).values());
+        m_loadNum = qMax(0, m_loadNum - gone);
+        setFileNum(qMax<qint64>(0, m_fileNum - gone));
+    }
+    announceRows();
+    dataCheck();
+}
+
 bool FileRowsModel::gatherAgain()
 {
     resetData();
@@ -168,11 +189,14 @@ void FileRowsModel::pageFailed(const APIBase& resp, const char* where)
     qCWarning(lcUi) << where << resp.code << QString::fromStdString(resp.message);
     // A failed page ends the reset too, so that a refresh can ask again.
     loadingDone();
+    // A page under an action: its words say what happened, the rows stay.
+    if (pageFailedUnderAction())
+        return;
     if (m_rows.isEmpty())
         setDefaultState(DS_Error, QString::fromStdString(resp.message));
     // A page "select all" asked for: its words say the failure, and what is
-    // selected; a page an action's outcome reads again: its words do.
-    if (gatheringFailed(QString::fromStdString(resp.message)) || batched().reading())
+    // selected.
+    if (gatheringFailed(QString::fromStdString(resp.message)))
         return;
     if (!m_rows.isEmpty())
         notifyStatus(resp.code, QString::fromStdString(resp.message), ToastError);

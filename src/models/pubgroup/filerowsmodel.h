@@ -83,6 +83,9 @@ protected:
     QList<int> selectedRowList() const;
     HeldSelection selectionNow() const override { return heldFiles(m_rows); }
     QVariant idOfRow(int row) const override { return fileIdAt(m_rows, row); }
+    // The rows once a batched action has ended: a whole reading's, rows
+    // still there in their place, or the rows of the files that left out.
+    void actionSettled(const BatchedAction::Items& left, BaseListModel* whole) override;
     // What an operation acts on (acting()): the ids in row order.
     QList<qint64> selectedIds() const { return acting().ids(); }
     void clearSelection() { singleSelect(-1); }

@@ -1,4 +1,5 @@
 #include "pubfilebasemodel.h"
+#include "models/file/destinationnames.h"
 
 #include "storages/zandorildevice.h"
 #include "types/zrfolderinfo.h"
@@ -197,7 +198,7 @@ void PubFileBaseModel::fileCopyTo(QVariantMap folderMap)
         return true;
     };
     batched().start(BatchedAction::Copied, keysOfIds(picked.items), send, BatchedAction::StaysOnce,
-                    copyDestination(device(), target, picked.files));
+                    DestinationNames::to(device(), target, picked.files, this));
 }
 
 bool PubFileBaseModel::failed(const APIBase& resp)
@@ -254,6 +255,17 @@ void PubFileBaseModel::filesGone(const QList<qint64>& ids)
         refreshData();
 }
 
+void PubFileBaseModel::settleLike(const BaseListModel& shown)
+{
+    FileRowsModel::settleLike(shown);
+    if (const auto* list = qobject_cast<const PubFileBaseModel*>(&shown)) {
+        m_my = list->m_my;
+        m_group = list->m_group;
+        m_isSort = list->m_isSort;
+        m_sortType = list->m_sortType;
+    }
+}
+
 void PubFileBaseModel::onDeletePubDirOrFile(ZR_HANDLE handle, APIBase resp)
 {
     if (!isMine(handle, "PubFileBaseModel::onDeletePubDirOrFile"))
@@ -261,7 +273,7 @@ void PubFileBaseModel::onDeletePubDirOrFile(ZR_HANDLE handle, APIBase resp)
     cancelLading();
     // The device checks every entry first: a refusal deleted none of them.
     const QString failure = QString::fromStdString(resp.message);
-    if (outcomeTook(answerOf(resp, {}, {}, resp.code, failure).checkedFirst()) || failed(resp))
+    if (outcomeTook(BatchedAction::Answer::ofIds(resp, {}, {}, resp.code, failure).checkedFirst()) || failed(resp))
         return;
     filesGone(m_deleteIds);
     // Said as a folder's delete says it.
@@ -286,7 +298,7 @@ void PubFileBaseModel::onMoviePubDirOrFile(ZR_HANDLE handle, APIBase resp, QList
     QMap<int, qint64> moved;
     for (qint64 id : qAsConst(rmFileIds))
         moved.insert(moved.size(), id);
-    if (outcomeTook(answerOf(resp, {}, moved, resp.code, QString::fromStdString(resp.message))))
+    if (outcomeTook(BatchedAction::Answer::ofIds(resp, {}, moved, resp.code, QString::fromStdString(resp.message))))
         return;
     if (!failed(resp)) {
         filesGone(rmFileIds);
@@ -304,7 +316,7 @@ void PubFileBaseModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
     cancelLading();
     // What the device did of a refused copy is read at its destination.
     const QString failure = QString::fromStdString(resp.message);
-    if (outcomeTook(answerOf(resp, {}, {}, resp.code, failure)) || failed(resp))
+    if (outcomeTook(BatchedAction::Answer::ofIds(resp, {}, {}, resp.code, failure)) || failed(resp))
         return;
     notifyStatus(kCopying, tr("Copying file"), ToastInfo);
     singleSelect(-1);

@@ -29,6 +29,7 @@ public:
     QVariantMap parentModel() const;
     QVariantMap groupInfo() const { return m_group.toJsonValue(); }
     void setGroupInfo(const QVariantMap& map);
+    void settleLike(const BaseListModel& shown) override;
     bool isAuth() const { return m_group.isAuth(); }
 
     Q_INVOKABLE void openFileItem(int itemIndex) override;

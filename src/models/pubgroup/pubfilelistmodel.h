@@ -8,7 +8,7 @@
 class PubFileListModel : public PubFileBaseModel {
     Q_OBJECT
 public:
-    explicit PubFileListModel(QObject* parent = nullptr);
+    Q_INVOKABLE explicit PubFileListModel(QObject* parent = nullptr);
 
     void loadData() override;
 

@@ -7,7 +7,7 @@
 class ShareAllUserFileModel : public ShareBaseModel {
     Q_OBJECT
 public:
-    explicit ShareAllUserFileModel(QObject* parent = nullptr);
+    Q_INVOKABLE explicit ShareAllUserFileModel(QObject* parent = nullptr);
     void loadData() override;
 
 public slots:

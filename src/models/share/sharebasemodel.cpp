@@ -1,4 +1,5 @@
 #include "sharebasemodel.h"
+#include "models/file/destinationnames.h"
 
 #include "storages/zandorildevice.h"
 #include "types/zrfolderinfo.h"
@@ -24,6 +25,13 @@ void ShareBaseModel::bind(bool service)
     connect(zr, &ZandorilDevice::rShareFileToCancel, this, &ShareBaseModel::onShareFileToCancel, how);
     connect(zr, &ZandorilDevice::rFileDelete, this, &ShareBaseModel::onFileDelete, how);
     connect(zr, &ZandorilDevice::rFileCopy, this, &ShareBaseModel::onFileCopy, how);
+}
+
+void ShareBaseModel::settleLike(const BaseListModel& shown)
+{
+    FileRowsModel::settleLike(shown);
+    if (const auto* list = qobject_cast<const ShareBaseModel*>(&shown))
+        m_isSort = list->m_isSort;
 }
 
 void ShareBaseModel::setIsSort(bool isSort)
@@ -90,7 +98,7 @@ void ShareBaseModel::onShareFileToCancel(ZR_HANDLE handle, int code, QString mes
     // The answer names no file; the device cancels none of a request that
     // names one no longer shared.
     const APIBase resp(code, message.toStdString());
-    if (batched().answered(answerOf(resp, {}, {}, code, message).checkedFirst()))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, {}, {}, code, message).checkedFirst()))
         return;
     if (code != 1) {
         notifyStatus(code, message, ToastError);
@@ -120,7 +128,7 @@ void ShareBaseModel::onFileDelete(ZR_HANDLE handle, QMap<int, qint64> selection,
         return;
     cancelLading();
     const QString failure = QString::fromStdString(resp.message);
-    if (batched().answered(answerOf(resp, selection, resp.batches.done, resp.code, failure)))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, selection, resp.batches.done, resp.code, failure)))
         return;
     if (resp.Failed())
         return notifyStatus(resp.code, failure, ToastError);
@@ -142,7 +150,7 @@ void ShareBaseModel::fileCopyTo(QVariantMap data)
         return true;
     };
     batched().start(BatchedAction::Copied, keysOfIds(acting().items), send, BatchedAction::StaysOnce,
-                    copyDestination(device(), folder, acting().files));
+                    DestinationNames::to(device(), folder, acting().files, this));
 }
 
 void ShareBaseModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
@@ -151,7 +159,7 @@ void ShareBaseModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
         return;
     cancelLading();
     // The answer names no file: the outcome knows what it sent.
-    if (batched().answered(answerOf(resp, {}, {}, resp.code, QString::fromStdString(resp.message))))
+    if (batched().answered(BatchedAction::Answer::ofIds(resp, {}, {}, resp.code, QString::fromStdString(resp.message))))
         return;
     if (resp.Failed()) {
         notifyStatus(resp.code, QString::fromStdString(resp.message), ToastError);

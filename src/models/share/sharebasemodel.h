@@ -15,6 +15,7 @@ public:
 
     bool isSort() const { return m_isSort; }
     void setIsSort(bool isSort);
+    void settleLike(const BaseListModel& shown) override;
 
     Q_INVOKABLE QVariantMap get(int itemIndex) override;
     Q_INVOKABLE void fileCancelShare() override;

@@ -21,6 +21,13 @@ void ShareSearchFileModel::setKeyValue(const QString& keyValue)
     emit keyValueChanged();
 }
 
+void ShareSearchFileModel::settleLike(const BaseListModel& shown)
+{
+    ShareBaseModel::settleLike(shown);
+    if (const auto* list = qobject_cast<const ShareSearchFileModel*>(&shown))
+        m_keyValue = list->m_keyValue;
+}
+
 void ShareSearchFileModel::loadData()
 {
     // Without a keyword there is nothing to ask for until the next refresh.

@@ -8,11 +8,12 @@ class ShareSearchFileModel : public ShareBaseModel {
     Q_OBJECT
     Q_PROPERTY(QString keyValue READ keyValue WRITE setKeyValue NOTIFY keyValueChanged)
 public:
-    explicit ShareSearchFileModel(QObject* parent = nullptr);
+    Q_INVOKABLE explicit ShareSearchFileModel(QObject* parent = nullptr);
 
     QString keyValue() const { return m_keyValue; }
     void setKeyValue(const QString& keyValue);
     void loadData() override;
+    void settleLike(const BaseListModel& shown) override;
 
 signals:
     void keyValueChanged();

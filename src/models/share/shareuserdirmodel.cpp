@@ -30,6 +30,13 @@ bool ShareUserDirModel::isSelf() const
     return !me.isEmpty() && me == m_my.ower;
 }
 
+void ShareUserDirModel::settleLike(const BaseListModel& shown)
+{
+    ShareBaseModel::settleLike(shown);
+    if (const auto* list = qobject_cast<const ShareUserDirModel*>(&shown))
+        m_my = list->m_my;
+}
+
 void ShareUserDirModel::loadData()
 {
     if (!device()) {

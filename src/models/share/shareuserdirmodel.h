@@ -9,12 +9,13 @@ class ShareUserDirModel : public ShareBaseModel {
     Q_PROPERTY(QVariantMap my READ my WRITE setMy NOTIFY isSelfChanged)
     Q_PROPERTY(bool isSelf READ isSelf NOTIFY isSelfChanged)
 public:
-    explicit ShareUserDirModel(QObject* parent = nullptr);
+    Q_INVOKABLE explicit ShareUserDirModel(QObject* parent = nullptr);
 
     QVariantMap my() const { return m_my.toJSValue(); }
     void setMy(const QVariantMap& my);
     bool isSelf() const;
     void loadData() override;
+    void settleLike(const BaseListModel& shown) override;
 
 signals:
     void isSelfChanged();

@@ -40,6 +40,15 @@ bool ShareUserFileModel::canFetchMore(const QModelIndex& parent) const
     return m_accessIdSet && ShareBaseModel::canFetchMore(parent);
 }
 
+void ShareUserFileModel::settleLike(const BaseListModel& shown)
+{
+    ShareBaseModel::settleLike(shown);
+    if (const auto* list = qobject_cast<const ShareUserFileModel*>(&shown)) {
+        m_accessId = list->m_accessId;
+        m_accessIdSet = list->m_accessIdSet;
+    }
+}
+
 void ShareUserFileModel::loadData()
 {
     if (!device() || !m_accessIdSet) {

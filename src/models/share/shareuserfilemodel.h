@@ -9,13 +9,14 @@ class ShareUserFileModel : public ShareBaseModel {
     Q_PROPERTY(QString accessId READ accessId WRITE setAccessId NOTIFY isSelfChanged)
     Q_PROPERTY(bool isSelf READ isSelf NOTIFY isSelfChanged)
 public:
-    explicit ShareUserFileModel(QObject* parent = nullptr);
+    Q_INVOKABLE explicit ShareUserFileModel(QObject* parent = nullptr);
 
     QString accessId() const { return m_accessId; }
     void setAccessId(const QString& accessId);
     bool isSelf() const;
     bool canFetchMore(const QModelIndex& parent) const override;
     void loadData() override;
+    void settleLike(const BaseListModel& shown) override;
 
 signals:
     void isSelfChanged();

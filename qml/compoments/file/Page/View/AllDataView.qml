@@ -52,6 +52,7 @@ Rectangle {
         onSg_showLoading: if (!list.fetchingAll) loading.show()
         onSg_cancelLading: loading.dissmis()
         onActionProgressChanged: view.showActionProgress(list)
+        onActionWordsChanged: view.showActionProgress(list)
     }
     // The folder this level shows, where files dropped on it go while it is
     // on screen (the page on top reads it; a level hidden under another, or
@@ -75,9 +76,9 @@ Rectangle {
     // An action sent in several batches says how far it has come on the
     // cover that is up: the list's own, or the window's (a delete's).
     function showActionProgress(list) {
-        loading.showProgress(list.actionDone, list.actionTotal)
+        loading.showProgress(list.actionDone, list.actionTotal, list.actionWords)
         if (typeof sg_load !== "undefined")
-            sg_load.showProgress(list.actionDone, list.actionTotal)
+            sg_load.showProgress(list.actionDone, list.actionTotal, list.actionWords)
     }
     function scrollTop() { body.item.scrollTop() }
     function scrollBottom() { body.item.scrollBottom() }

@@ -67,14 +67,15 @@ Rectangle {
         function onSg_showLoading() { if (!view.listModel.fetchingAll) loading.show() }
         function onSg_cancelLading() { loading.dissmis() }
         function onActionProgressChanged() { view.showActionProgress(view.listModel) }
+        function onActionWordsChanged() { view.showActionProgress(view.listModel) }
     }
 
     // An action sent in several batches says how far it has come on the
     // cover that is up: the list's own, or the window's (a delete's).
     function showActionProgress(list) {
-        loading.showProgress(list.actionDone, list.actionTotal)
+        loading.showProgress(list.actionDone, list.actionTotal, list.actionWords)
         if (typeof sg_load !== "undefined")
-            sg_load.showProgress(list.actionDone, list.actionTotal)
+            sg_load.showProgress(list.actionDone, list.actionTotal, list.actionWords)
     }
     function scrollTop() { body.scrollTop() }
     function scrollBottom() { body.scrollBottom() }
