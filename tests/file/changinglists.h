@@ -222,6 +222,17 @@ inline bool shareAll(ListTestKit& kit, const QStringList& rels)
     return true;
 }
 
+// The account's own shares: its delete deletes the files.
+inline bool shareOwn(ListTestKit& kit, const QStringList& rels)
+{
+    for (auto rel = rels.crbegin(); rel != rels.crend(); ++rel) {
+        const QJsonObject body{{"deviceId", kit.m_sim.deviceId(0)}, {"path", "/" + *rel}, {"owner", kit.m_sim.accessId()}};
+        if (kit.m_sim.control("usershare/add", body).value("code").toInt() != 1)
+            return false;
+    }
+    return true;
+}
+
 // What another user shares: all shared files (the Share tab's first page),
 // that user's own list, and a folder the user shares, opened. The copy is
 // what the lists offer on files not the account's.
@@ -274,6 +285,20 @@ inline Kind kindOf(const QString& name)
 {
     if (name.startsWith(QLatin1String("shared")) || name == QLatin1String("a user's shares"))
         return shareKindOf(name);
+    // The account's own shares: its delete deletes the files.
+    if (name == QLatin1String("my shares")) {
+        Kind k = shareKindOf(QStringLiteral("a user's shares"));
+        k.deleteCommand = QStringLiteral("deleteDirOrFile");
+        k.copies = false;
+        k.mark = shareOwn;
+        k.make = [](ListTestKit& kit) -> BaseListModel* {
+            auto* m = new ShareUserFileModel;
+            m->setThumb(nullptr);
+            m->setAccessId(kit.m_sim.accessId());
+            return m;
+        };
+        return k;
+    }
     if (name == QLatin1String("Samba folder") || name == QLatin1String("USB folder")
         || name == QLatin1String("pictures by date"))
         return outsideKindOf(name);
@@ -429,6 +454,17 @@ protected:
     {
         const QJsonObject order{{"deviceId", m_kit.m_sim.deviceId(0)}, {"on", on}};
         return m_kit.m_sim.control(QStringLiteral("device/copiesInOrder"), order).value("code").toInt() == 1;
+    }
+
+    // Every file of the kind's folder a favourite, as another client makes it.
+    bool favourAll(const Kind& k)
+    {
+        QMap<int, qint64> ids;
+        for (qint64 id : onDevice(k))
+            ids.insert(ids.size(), id);
+        const QVariantList r = asked(m_kit, &ZandorilDevice::rFileCollect,
+                                     [&](ZR_HANDLE h) { return m_kit.device()->fileCollect(h, ids, true); });
+        return !r.isEmpty() && r.at(3).value<MyLoveResp>().Success();
     }
 
     // The table of everyItemOnce(): the kinds, each with a file added on top

@@ -31,6 +31,14 @@ private slots:
     void readingStopsOnceEveryLostItemIsSeen();
 
 private:
+    // The action as the user takes it on what m holds chosen.
+    void actAs(BaseListModel& m, const Kind& k, const QString& action, qint64 label, qint64 dest);
+    static ZrFolderInfo folderAt(qint64 id)
+    {
+        ZrFolderInfo to;
+        to.fid = id;
+        return to;
+    }
     bool loseAnswer(const QString& command, int before, Loss loss, const QJsonObject& more = QJsonObject())
     {
         return lost::loseAnswer(m_kit, command, before, loss, more);
@@ -194,7 +202,9 @@ void TestLostAnswer::rowsStayUnderTheCover_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("files");
-    QTest::addColumn<QString>("action"); // delete, move, move out, favourite, label
+    // delete, move, move out, favourite, label, unfavourite, remove from
+    // label, safe box, cancel share, copy out (to a folder of the disk)
+    QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("command"); // what loses its answer; empty: the kind's delete
     QTest::addColumn<int>("before"); // requests answered before the lost one
     QTest::addColumn<QJsonObject>("loss");
@@ -218,6 +228,22 @@ void TestLostAnswer::rowsStayUnderTheCover_data()
         << "folder" << 30 << "favourite" << "MyLove2" << 0 << dropped << "30 chosen: 30 added to favourites.";
     QTest::newRow("folder label, connection lost")
         << "folder" << 30 << "label" << "relateLabel3" << 0 << dropped << "30 chosen: 30 added to the label.";
+    QTest::newRow("USB folder delete, third batch, connection lost")
+        << "USB folder" << 30 << "delete" << "" << 2 << dropped << deleted;
+    QTest::newRow("folder into the safe box, connection lost")
+        << "folder" << 30 << "safe box" << "addToSafetyBox" << 0 << dropped << "30 chosen: 30 moved to the safe box.";
+    QTest::newRow("favourites unfavourite, connection lost")
+        << "folder" << 30 << "unfavourite" << "MyLove2" << 0 << dropped << "30 chosen: 30 removed from favourites.";
+    QTest::newRow("label remove from label, connection lost")
+        << "label" << 30 << "remove from label" << "delRelateLabel2" << 0 << dropped
+        << "30 chosen: 30 removed from the label.";
+    QTest::newRow("my shares cancel share, connection lost")
+        << "my shares" << 30 << "cancel share" << "shareFileToCancel" << 0 << dropped
+        << "30 chosen: 30 no longer shared.";
+    QTest::newRow("Samba folder copy out, connection lost")
+        << "Samba folder" << 25 << "copy out" << "copyFromSamb" << 0 << dropped << "25 chosen: 25 copied.";
+    QTest::newRow("USB folder copy out, connection lost")
+        << "USB folder" << 25 << "copy out" << "copyPeripheralToDevice" << 0 << dropped << "25 chosen: 25 copied.";
 }
 
 // While the outcome of an action whose answer was lost waits for the device
@@ -239,29 +265,28 @@ void TestLostAnswer::rowsStayUnderTheCover()
         QVERIFY((s_group = pubgroupkit::createGroup(m_kit, QStringLiteral("many"))) != 0);
     const qint64 label = action == QLatin1String("label") ? newLabel(m_kit) : 0;
     QVERIFY(action != QLatin1String("label") || label != 0);
+    QVERIFY(kind != QLatin1String("label") || (s_label = newLabel(m_kit)) != 0);
+    if (action == QLatin1String("safe box")) {
+        QVERIFY(boxPassword(m_kit));
+        m_kit.m_session.deviceInfo().hasSafetyBoxCode = true;
+    }
     const Kind k = kindOf(kind);
     std::unique_ptr<BaseListModel> list = allChosen(k, files);
     QVERIFY(list);
     BaseListModel& m = *list;
     QCOMPARE(m.selectNum(), qint64(files));
+    QVERIFY(action != QLatin1String("unfavourite") || favourAll(k));
     QVERIFY(m_kit.mkdir(QStringLiteral("dest")));
     ZrFolderInfo to;
     to.fid = m_kit.id(QStringLiteral("dest"));
-    QVERIFY(loseAnswer(command.isEmpty() ? k.deleteCommand : command, before, Loss::Dropped, loss));
+    const QString lost = command.isEmpty() ? k.deleteCommand : command;
+    QVERIFY(loseAnswer(lost, before, Loss::Dropped, loss));
+    m_kit.m_sim.clearRequests();
+    const QList<qint64> chosen = idsOf(m);
+    const QHash<QString, qint64> paths = pathsOnDevice(k);
     Feedback feedback(&m);
     ActionWatch watch(m);
-    m.actOn(BaseModel::heldOf(m.selectionSnapshot()), [&] {
-        if (action == QLatin1String("move out"))
-            static_cast<SafeBoxListModel&>(m).fileMove(to.fid, QStringLiteral("DISK-1"));
-        else if (action == QLatin1String("move"))
-            m.fileMove(to.toJsonValue());
-        else if (action == QLatin1String("favourite"))
-            m.fileCollect();
-        else if (action == QLatin1String("label"))
-            m.fileAddToLabel({int(label)});
-        else
-            act(m, k);
-    });
+    m.actOn(BaseModel::heldOf(m.selectionSnapshot()), [&] { actAs(m, k, action, label, to.fid); });
 
     QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), 4 * kWait);
     QCOMPARE(feedback.lastText(), words);
@@ -274,11 +299,49 @@ void TestLostAnswer::rowsStayUnderTheCover()
         QVERIFY2(said.startsWith(QLatin1String("Checking ")) || said == QStringLiteral("Waiting for the device…"),
                  qPrintable(said));
     QVERIFY(m.actionWords().isEmpty());
-    const bool marks = action == QLatin1String("favourite") || action == QLatin1String("label");
-    QCOMPARE(onDevice(k).size(), marks ? files : 0);
-    QCOMPARE(m.rowCount(), marks ? files : 0);
+    // Each chosen item went out once; a mark may go again on what it was
+    // sent to (twice changes nothing).
+    const bool marks = action == QLatin1String("favourite") || action == QLatin1String("label")
+        || action == QLatin1String("unfavourite");
+    Kind sentAs = k;
+    sentAs.deleteCommand = lost;
+    const QList<qint64> sent = sentIds(sentAs, paths);
+    for (qint64 id : chosen)
+        QVERIFY2(marks ? sent.contains(id) : sent.count(id) == 1, qPrintable(QString::number(id)));
+    const bool copies = action == QLatin1String("copy out");
+    const bool staysOnDevice = marks || copies || action == QLatin1String("remove from label")
+        || action == QLatin1String("cancel share");
+    QCOMPARE(onDevice(k).size(), staysOnDevice ? files : 0);
+    if (copies)
+        QCOMPARE(QDir(m_kit.root() + QStringLiteral("/dest")).entryList(QDir::Files).size(), files);
+    QCOMPARE(m.rowCount(), marks || copies ? files : 0);
     QCOMPARE(m.selectNum(), qint64(0));
 }
+
+void TestLostAnswer::actAs(BaseListModel& m, const Kind& k, const QString& action, qint64 label, qint64 dest)
+{
+    if (action == QLatin1String("move out"))
+        static_cast<SafeBoxListModel&>(m).fileMove(dest, QStringLiteral("DISK-1"));
+    else if (action == QLatin1String("move"))
+        m.fileMove(folderAt(dest).toJsonValue());
+    else if (action == QLatin1String("favourite"))
+        m.fileCollect();
+    else if (action == QLatin1String("unfavourite"))
+        m.fileCancelCollect();
+    else if (action == QLatin1String("label"))
+        m.fileAddToLabel({int(label)});
+    else if (action == QLatin1String("remove from label"))
+        static_cast<FileListModel&>(m).fileDelFromLabel(s_label);
+    else if (action == QLatin1String("safe box"))
+        m.fileMoveToSafeBox();
+    else if (action == QLatin1String("cancel share"))
+        m.fileCancelShare();
+    else if (action == QLatin1String("copy out"))
+        m.fileCopyTo2(dest, QStringLiteral("DISK-1"));
+    else
+        act(m, k);
+}
+
 
 // A Restore of the 16 newest of a bin of 600 whose second answer is lost.
 // The bin keeps its order (the last deleted first): the reading after the

@@ -65,34 +65,10 @@ QString chineseGoneWords(int chosen, const QString& verb, int gone)
     return QStringLiteral("已选 %1 项：%2 %3 项，%4 项此前已不存在。").arg(num(chosen), verb, num(chosen - gone), num(gone));
 }
 
-// The account's own shares: its delete deletes the files.
-bool shareOwn(ListTestKit& kit, const QStringList& rels)
-{
-    for (auto rel = rels.crbegin(); rel != rels.crend(); ++rel) {
-        const QJsonObject body{{"deviceId", kit.m_sim.deviceId(0)}, {"path", "/" + *rel}, {"owner", kit.m_sim.accessId()}};
-        if (kit.m_sim.control("usershare/add", body).value("code").toInt() != 1)
-            return false;
-    }
-    return true;
-}
-
-// The kinds of this table besides the shared ones: the account's own shares,
-// and the All list in a Samba share (its delete goes by path).
+// The kinds of this table besides the shared ones: the All list and the
+// run list in a Samba share (their deletes go by path).
 Kind kindHere(const QString& name)
 {
-    if (name == QLatin1String("my shares")) {
-        Kind k = kindOf(QStringLiteral("a user's shares"));
-        k.deleteCommand = QStringLiteral("deleteDirOrFile");
-        k.copies = false;
-        k.mark = shareOwn;
-        k.make = [](ListTestKit& kit) -> BaseListModel* {
-            auto* m = new ShareUserFileModel;
-            m->setThumb(nullptr);
-            m->setAccessId(kit.m_sim.accessId());
-            return m;
-        };
-        return k;
-    }
     if (name == QLatin1String("Perf list, Samba share")) {
         Kind k = kindOf(QStringLiteral("Samba folder"));
         k.make = [](ListTestKit&) -> BaseListModel* {
@@ -172,7 +148,6 @@ private:
     // What the device holds after the action, checked on its own: every file
     // but the gone one has what the action does.
     void everyOtherDone(const BaseListModel& m, const Kind& k, const QString& action, int files);
-    bool favourAll(const Kind& k);
     // The folder a move or a copy to attached storage goes to, made after
     // "select all" so that it is never among the chosen.
     static QString destOf(const BaseListModel& m, const QString& action = QStringLiteral("move"));
@@ -219,15 +194,6 @@ QList<ZrFileInfo> TestOutcomeLists::myShares()
     return r.isEmpty() ? QList<ZrFileInfo>{ZrFileInfo()} : r.at(1).value<GetUserShareFileResp>().list;
 }
 
-bool TestOutcomeLists::favourAll(const Kind& k)
-{
-    QMap<int, qint64> ids;
-    for (qint64 id : onDevice(k))
-        ids.insert(ids.size(), id);
-    const QVariantList r = asked(m_kit, &ZandorilDevice::rFileCollect,
-                                 [&](ZR_HANDLE h) { return m_kit.device()->fileCollect(h, ids, true); });
-    return !r.isEmpty() && r.at(3).value<MyLoveResp>().Success();
-}
 
 QString TestOutcomeLists::destOf(const BaseListModel& m, const QString& action)
 {

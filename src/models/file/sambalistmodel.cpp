@@ -249,9 +249,7 @@ void SambaListModel::actionSettled(const BatchedAction::Items& left, BaseListMod
 {
     if (auto* read = qobject_cast<SambaListModel*>(whole)) {
         m_selectedItems.clear();
-        beginResetModel();
-        m_rows = read->m_rows;
-        endResetModel();
+        layOverEntries(read->m_rows);
         m_pageNo = read->m_pageNo;
         m_hasMore = read->m_hasMore;
         m_listingMoved = read->m_listingMoved;
@@ -263,6 +261,22 @@ void SambaListModel::actionSettled(const BatchedAction::Items& left, BaseListMod
         });
     }
     stateChanged(OT_Page);
+}
+
+void SambaListModel::layOverEntries(const QList<USBInfo>& read)
+{
+    // A reset would take a scrolled view back to its top and lay every row
+    // anew: rows still there keep their place. Entries go by path, each
+    // numbered once here.
+    QHash<QString, qint64> numberOf;
+    const QList<USBInfo>& shown = m_rows;
+    for (const QList<USBInfo>* entries : {&shown, &read}) {
+        for (const USBInfo& e : *entries)
+            numberOf.insert(e.filePath, numberOf.value(e.filePath, numberOf.size()));
+    }
+    layOverRows(m_rows, read, [&numberOf](const USBInfo& e) { return numberOf.value(e.filePath); }, rowMoves());
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(m_rows.size() - 1));
 }
 
 QVariant SambaListModel::idOfRow(int row) const

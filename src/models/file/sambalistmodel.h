@@ -96,6 +96,8 @@ protected:
     using FileListModel::chooseAgain;
     void settleLike(const BaseListModel& shown) override;
     void actionSettled(const BatchedAction::Items& left, BaseListModel* whole) override;
+    // The entries read again laid over the rows shown, by path.
+    void layOverEntries(const QList<USBInfo>& read);
     // An entry copy from this storage names every entry first.
     // Starts the copy of what an operation acts on: send sends it for the
     // paths given (false: nothing went out).
