@@ -29,7 +29,7 @@ BaseListModel::BaseListModel(QObject* parent)
         notifyStatus(code, words, failed ? ToastError : ToastSuccess);
     };
     hooks.choose = [this](const BatchedAction::Items& items) { chooseAgain(items); };
-    hooks.cover = [this](const QString& words) { coverAction(words); };
+    hooks.cover = [this](const QString& words) { m_cover->say(words); };
     // The choice belonged to the listing before the action: "all" ends.
     hooks.settle = [this](const BatchedAction::Items& left, ListReading* whole) {
         cancelAll();
@@ -47,13 +47,9 @@ BaseListModel::BaseListModel(QObject* parent)
         emit dataChanged(index(first), index(last), {SelectedRole});
         announceSelection();
     });
-    connect(m_batched, &BatchedAction::progressed, this, [this](int done, int chosen) {
-        if (done == m_actionDone && chosen == m_actionTotal)
-            return;
-        m_actionDone = done;
-        m_actionTotal = chosen;
-        emit actionProgressChanged();
-    });
+    m_cover = new ActionCover(this, *m_batched, [this] { showLoading(); }, [this] { cancelLading(); });
+    connect(m_cover, &ActionCover::progressChanged, this, &BaseListModel::actionProgressChanged);
+    connect(m_cover, &ActionCover::wordsChanged, this, &BaseListModel::actionWordsChanged);
     // Every page answer ends its overlay: the reading goes on once it is in.
     connect(this, &BaseModel::sg_cancelLading, m_batched, &BatchedAction::pageAnswered, Qt::QueuedConnection);
     m_pageAgain = new PageAgain(this, [this] {
@@ -114,35 +110,12 @@ void BaseListModel::endReading()
     deleteLater();
 }
 
-bool BaseListModel::canRead() const
-{
-    const auto* zr = qobject_cast<ZandorilDevice*>(m_zr.data());
-    Zandoril* net = zr ? zr->zrNet() : nullptr;
-    return !zr || (net && net->is_online());
-}
-
 void BaseListModel::settleLike(const BaseListModel& shown)
 {
     m_keyword = shown.m_keyword;
     m_modelType = shown.m_modelType;
     m_docType = shown.m_docType;
     m_pageSize = shown.m_pageSize;
-}
-
-void BaseListModel::coverAction(const QString& words)
-{
-    // The outcome's words keep the action's cover up while it waits or reads.
-    if (!words.isEmpty() && !m_outcomeCover) {
-        m_outcomeCover = true;
-        showLoading();
-    } else if (words.isEmpty() && m_outcomeCover) {
-        m_outcomeCover = false;
-        cancelLading();
-    }
-    if (words == m_actionWords)
-        return;
-    m_actionWords = words;
-    emit actionWordsChanged();
 }
 
 bool BaseListModel::pageFailedUnderAction()

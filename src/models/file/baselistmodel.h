@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/file/actioncover.h"
 #include "models/file/allgathering.h"
 #include "models/file/basemodel.h"
 #include "models/file/batchedaction.h"
@@ -121,9 +122,9 @@ public:
     int menuType() const { return m_menuType; }
     // A page request is outstanding.
     bool isLoading() const { return m_isLoading; }
-    int actionDone() const { return m_actionDone; }
-    int actionTotal() const { return m_actionTotal; }
-    QString actionWords() const { return m_actionWords; }
+    int actionDone() const { return m_cover->done(); }
+    int actionTotal() const { return m_cover->total(); }
+    QString actionWords() const { return m_cover->words(); }
     bool fetchingAll() const override { return m_gathering.fetching(); }
     void cancelAll() override { m_gathering.cancel(); }
 
@@ -313,7 +314,7 @@ protected:
     // (settleLike), bound to the same service, which no view shows.
     ListReading* newReading(QObject* parent, std::function<void()> pageIn) override;
     void endReading() override;
-    bool canRead() const override;
+    bool canRead() const override { return onlineAt(m_zr.data()); }
     int entriesRead() const override { return rowCount(); }
     qint64 sourceTotal() const override { return -1; }
     // A list made for a reading takes what its pages go by from the list shown.
@@ -355,12 +356,7 @@ private:
     void entriesLeftOut(int left, bool replace);
     // The device service took a batch of an operation of this list.
     void batchTaken(ZR_HANDLE handle, int done, int asked);
-    // The outcome's cover and its words, while it waits or reads.
-    void coverAction(const QString& words);
-    int m_actionDone = 0;
-    int m_actionTotal = 0;
-    QString m_actionWords;
-    bool m_outcomeCover = false; // the outcome showed the list's loading
+    ActionCover* m_cover = nullptr; // a child: the action's progress and words
     bool m_readingOnly = false; // made for a reading: no view shows it
     PageAgain* m_pageAgain = nullptr; // a child: a page failed under an action
     AllGathering m_gathering{this, *this};

@@ -1,5 +1,7 @@
 #include "listreading.h"
 
+#include "storages/zandorildevice.h"
+
 ItemIdentity ListReading::identityOf(const ZrFileInfo& f)
 {
     if (f.isUsb || f.isSamba)
@@ -40,6 +42,13 @@ QMap<int, qint64> ListReading::idsOfKeys(const ItemIdentities& items)
             ids.insert(ids.size(), item.id);
     }
     return ids;
+}
+
+bool ListReading::onlineAt(const QObject* zr)
+{
+    const auto* device = qobject_cast<const ZandorilDevice*>(zr);
+    Zandoril* net = device ? device->zrNet() : nullptr;
+    return !device || (net && net->is_online());
 }
 
 QStringList ListReading::pathsOfKeys(const ItemIdentities& items)

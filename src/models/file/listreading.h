@@ -65,6 +65,9 @@ public:
     // The ids and the paths items name, in order (the items' places as rows).
     static QMap<int, qint64> idsOfKeys(const ItemIdentities& items);
     static QStringList pathsOfKeys(const ItemIdentities& items);
+    // Whether a page of the device service zr can go out now: false while
+    // its device is offline (anything not a device service can always read).
+    static bool onlineAt(const QObject* zr);
 
 protected:
     ~ListReading() = default;
